@@ -138,7 +138,8 @@ std::unique_ptr<Bundle> Bundle::open(const std::string& path)
     std::unique_ptr<Bundle> b(new Bundle);
     b->bundlePath_ = isDirectory(clean) ? clean : clean.substr(0, clean.rfind("/Contents/"));
     b->binaryPath_ = isDirectory(clean) ? binaryOf(clean) : clean;
-    b->library_ = dlopen(b->binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose, as hosts keep plug-ins: their statics and threads may outlive us.
+    b->library_ = dlopen(b->binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!b->library_)
         throw BundleError(std::string("cannot load ") + b->binaryPath_ + ": " + dlerror());
     b->count_ = reinterpret_cast<OfxGetNumberOfPluginsFunc*>(dlsym(b->library_, "OfxGetNumberOfPlugins"));

@@ -26,7 +26,7 @@ Instance::Instance(Plugin& plugin, const Effect& contextDescriptor, int number)
 
 Instance::~Instance()
 {
-    if (!destroyed_)
+    if (!destroyed_ && TestHost::current())
         destroy();
 }
 
