@@ -13,7 +13,8 @@ class BundleEntry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module = dlopen(HUEMILL_BUNDLE_BINARY, RTLD_NOW | RTLD_LOCAL);
+        // Kept mapped like a host keeps it: the trace log lives until the process ends.
+        module = dlopen(HUEMILL_BUNDLE_BINARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         ASSERT_NE(module, nullptr) << dlerror();
         count = reinterpret_cast<OfxGetNumberOfPluginsFunc*>(dlsym(module, "OfxGetNumberOfPlugins"));
         get = reinterpret_cast<OfxGetPluginFunc*>(dlsym(module, "OfxGetPlugin"));
