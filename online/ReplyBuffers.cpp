@@ -47,17 +47,17 @@ void freeMemoryStruct(MemoryStruct& buffer)
     buffer = emptyMemoryStruct();
 }
 
-size_t writeCallback(void* contents, size_t size, size_t nmemb, void* userp)
+size_t writeCallback(char* contents, size_t size, size_t nmemb, void* userp)
 {
     std::string* reply = static_cast<std::string*>(userp);
     const size_t bytes = size * nmemb;
     if (!fits(reply->size(), bytes, kMaxTextReplyBytes))
         return 0;
-    reply->append(static_cast<const char*>(contents), bytes);
+    reply->append(contents, bytes);
     return bytes;
 }
 
-size_t writeCallbackDownload(void* contents, size_t size, size_t nmemb, void* userp)
+size_t writeCallbackDownload(char* contents, size_t size, size_t nmemb, void* userp)
 {
     MemoryStruct* buffer = static_cast<MemoryStruct*>(userp);
     const size_t bytes = size * nmemb;

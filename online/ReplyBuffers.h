@@ -28,5 +28,5 @@ void freeMemoryStruct(MemoryStruct& buffer);
 
 // libcurl write callbacks. Each refuses data (returns 0, which ends the transfer with a write
 // error) once the reply would pass its bound above.
-size_t writeCallback(void* contents, size_t size, size_t nmemb, void* userp);          // std::string*
-size_t writeCallbackDownload(void* contents, size_t size, size_t nmemb, void* userp);  // MemoryStruct*
+size_t writeCallback(char* contents, size_t size, size_t nmemb, void* userp);          // std::string*
+size_t writeCallbackDownload(char* contents, size_t size, size_t nmemb, void* userp);  // MemoryStruct*

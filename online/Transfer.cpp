@@ -53,27 +53,22 @@ void Transfer::postForm(const std::string& body)
 
 bool Transfer::receiveText(std::string& reply)
 {
-    if (!handle)
-        return false;
-    // A declared length over the bound is refused before the body comes; the callback bounds the rest.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxTextReplyBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeCallback);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    return perform();
+    return receive(writeCallback, &reply, kMaxTextReplyBytes);
 }
 
 bool Transfer::receiveDownload(MemoryStruct& buffer)
 {
-    if (!handle)
-        return false;
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxDownloadBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeCallbackDownload);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &buffer);
-    return perform();
+    return receive(writeCallbackDownload, &buffer, kMaxDownloadBytes);
 }
 
-bool Transfer::perform()
+bool Transfer::receive(size_t (*callback)(char*, size_t, size_t, void*), void* target, size_t bound)
 {
+    if (!handle)
+        return false;
+    // A declared length over the bound is refused before the body comes; the callback bounds the rest.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bound));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, callback);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, target);
     if (curl_easy_perform(handle) != CURLE_OK)
         return false;
     long status = 0;

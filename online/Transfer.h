@@ -27,7 +27,7 @@ public:
     bool receiveDownload(MemoryStruct& buffer);
 
 private:
-    bool perform();
+    bool receive(size_t (*callback)(char*, size_t, size_t, void*), void* target, size_t bound);
 
     CURL* handle = nullptr;
 };

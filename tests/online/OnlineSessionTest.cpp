@@ -152,8 +152,9 @@ TEST(OnlineSession, ConstructionLogsInWithTheSavedAccountOnly)
         ASSERT_EQ(requests.size(), c.loginExpected ? 1u : 0u);
         EXPECT_EQ(api.isAuth(), c.loginExpected);
         EXPECT_EQ(api.getLastEmail(), c.loginExpected ? c.email : "");
-        if (c.loginExpected)
+        if (c.loginExpected) {
             EXPECT_EQ(requests[0]["params"]["password"], c.password);
+        }
     }
 }
 
@@ -173,7 +174,7 @@ TEST(OnlineSession, UnreachableServiceGivesEmptyResults)
 // Without a configured service nothing is sent, and the settings file gains no service values.
 TEST(OnlineSession, WithoutAServiceURLEveryOperationIsEmpty)
 {
-    TestHome home({{"email", "me@x.org"}, {"PersonalAccountPassword", "pw"}});
+    TestHome home(Settings{{"email", "me@x.org"}, {"PersonalAccountPassword", "pw"}});
     OnlineAPI api;
     EXPECT_FALSE(api.isAuth());
     EXPECT_EQ(api.login("me@x.org", "pw"), -5);
@@ -192,7 +193,7 @@ TEST(OnlineSession, WithoutAServiceURLEveryOperationIsEmpty)
 
 TEST(OnlineSession, SignIsUpperCaseHmacSha512OfTheKeyBytes)
 {
-    TestHome home({{"OnlineServiceKey", "Jefe"}});
+    TestHome home(Settings{{"OnlineServiceKey", "Jefe"}});
     OnlineAPI api;
     // RFC 4231, test case 2.
     EXPECT_EQ(api.sign("what do ya want for nothing?"),
