@@ -34,7 +34,7 @@ bool readCode(const std::string& digits, int& code)
 
 std::string serviceUrl()
 {
-    std::string url = getValueFromReg("OnlineServiceURL", false);
+    std::string url = readValueFromReg("OnlineServiceURL");
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
@@ -44,8 +44,8 @@ std::string serviceUrl()
 
 OnlineAPI::OnlineAPI()
     : baseUrl(serviceUrl()),
-      hmacKey(getValueFromReg("OnlineServiceKey", false)),
-      guestToken(getValueFromReg("OnlineGuestToken", false))
+      hmacKey(readValueFromReg("OnlineServiceKey")),
+      guestToken(readValueFromReg("OnlineGuestToken"))
 {
     if (getLastEmail().empty()) {
         const std::vector<std::string> account = getLoginPassword();
