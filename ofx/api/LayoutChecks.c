@@ -1,0 +1,2 @@
+/* Proves the OFX C declarations compile as C. */
+#include "ofx/api/LayoutChecks.h"

@@ -1,0 +1,10 @@
+#include "platform/TempDir.h"
+
+const char* huemillTempDir()
+{
+#ifdef __APPLE__
+    return "/private/tmp/";
+#else
+    return "/tmp/";
+#endif
+}
