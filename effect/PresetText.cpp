@@ -4,25 +4,27 @@
 
 #include "support/StringUtils.h"
 
-std::string makePresetText(const unsigned char* bytes, size_t count)
+std::string makePresetText(const unsigned char* bytes, size_t size)
 {
-    return std::to_string(count) + " " + base64_encode(bytes, static_cast<unsigned int>(count));
+    return std::to_string(size) + " " + base64_encode(bytes, static_cast<unsigned int>(size));
 }
 
 namespace {
 
-// The value of a text of decimal digits only; 0 for anything else, or a number that overflows.
+// The value of a text of decimal digits only, the largest size_t when it overflows; 0 for
+// anything else.
 size_t plainCount(const std::string& text)
 {
     if (text.empty())
         return 0;
     size_t value = 0;
-    for (char c : text) {
+    for (char c : text)
         if (c < '0' || c > '9')
             return 0;
+    for (char c : text) {
         const size_t digit = size_t(c - '0');
         if (value > (size_t(-1) - digit) / 10)
-            return 0;
+            return size_t(-1);
         value = value * 10 + digit;
     }
     return value;
@@ -45,7 +47,7 @@ PresetBytes readPresetText(const std::string& text)
     if (count == 0)
         return preset;
     if (count > preset.bytes.size())
-        preset.truncated = true;
+        preset.corrupt = true;
     else
         preset.bytes.resize(count);
     return preset;

@@ -9,17 +9,17 @@
 #include <vector>
 
 // count, blank, base64 of the bytes.
-std::string makePresetText(const unsigned char* bytes, size_t count);
+std::string makePresetText(const unsigned char* bytes, size_t size);
 
 struct PresetBytes {
     std::vector<unsigned char> bytes;
     // The count promised more bytes than the text holds; bytes then holds all that was decoded.
-    bool truncated = false;
+    bool corrupt = false;
 };
 
 // Reads a preset text back into the file's bytes. The count is the decimal number before the
 // first blank (0 without a blank, or when that part is not a plain decimal number) and stands
-// for "all decoded bytes" when 0. The text after the blank is decoded group by group, closing
+// for "all decoded bytes" when 0; a count too large to read promises more than any text holds. The text after the blank is decoded group by group, closing
 // "=" characters included, so without a count one byte too many may follow the preset's own.
 PresetBytes readPresetText(const std::string& text);
 

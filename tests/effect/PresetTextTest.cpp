@@ -38,7 +38,7 @@ TEST(PresetText, ReadingRules)
     const struct {
         std::string text;
         Bytes bytes;
-        bool truncated;
+        bool corrupt;
     } cases[] = {
         {"5 " + data, kFive, false},
         {"7 " + data, six, true},           // the count promises more than the text holds
@@ -47,7 +47,8 @@ TEST(PresetText, ReadingRules)
         {data, six, false},                 // no count: every decoded byte, "=" included
         {"0 " + data, six, false},          // a count of 0 stands for the decoded length
         {"x5 " + data, six, false},         // a count that is not a number counts as 0
-        {"99999999999999999999999 " + data, six, false},
+        {"99999999999999999999999 " + data, six, true},  // too large to read: more than any text holds
+        {"-1 " + data, six, false},
         {"", {}, false},
         {"0 ", {}, false},
         {"4 ", {}, true},
@@ -55,7 +56,7 @@ TEST(PresetText, ReadingRules)
     for (const auto& c : cases) {
         const PresetBytes preset = readPresetText(c.text);
         EXPECT_EQ(preset.bytes, c.bytes) << c.text;
-        EXPECT_EQ(preset.truncated, c.truncated) << c.text;
+        EXPECT_EQ(preset.corrupt, c.corrupt) << c.text;
     }
 }
 
@@ -66,7 +67,7 @@ TEST(PresetText, RoundTripsEveryLength)
         for (size_t i = 0; i < length; ++i)
             bytes[i] = static_cast<unsigned char>(37 * i + 11);
         const PresetBytes back = readPresetText(makePresetText(bytes.data(), bytes.size()));
-        EXPECT_FALSE(back.truncated) << length;
+        EXPECT_FALSE(back.corrupt) << length;
         EXPECT_EQ(back.bytes, bytes) << length;
     }
 }

@@ -1,4 +1,4 @@
-#include "effect/SharedTempFiles.h"
+#include "effect/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,12 @@
 
 namespace {
 
-TEST(SharedTempFiles, ReadsTheWholeFileAndReportsItsCount)
+bool writeText(const std::string& path, const std::string& text)
+{
+    return writePrivateFile(path, text.data(), text.size());
+}
+
+TEST(PresetFiles, ReadsTheWholeFileAndReportsItsCount)
 {
     ScratchDir dir;
     const std::string bytes("preset\0bytes\xff", 13);
@@ -35,7 +40,7 @@ TEST(SharedTempFiles, ReadsTheWholeFileAndReportsItsCount)
     EXPECT_EQ(count, 0u);
 }
 
-TEST(SharedTempFiles, MissingFolderOrLinkedFileIsNotRead)
+TEST(PresetFiles, MissingFolderOrLinkedFileIsNotRead)
 {
     ScratchDir dir;
     writeFile(dir.file("target"), "secret");
@@ -46,12 +51,12 @@ TEST(SharedTempFiles, MissingFolderOrLinkedFileIsNotRead)
     }
 }
 
-TEST(SharedTempFiles, WritesPrivateFilesAndNeverThroughALink)
+TEST(PresetFiles, WritesPrivateFilesAndNeverThroughALink)
 {
     ScratchDir dir;
     const std::string path = dir.file("base64frompreset_store0.uue");
-    EXPECT_TRUE(writeAllBytes(path, std::string("a longer first text")));
-    EXPECT_TRUE(writeAllBytes(path, std::string("QUJD")));
+    EXPECT_TRUE(writeText(path, "a longer first text"));
+    EXPECT_TRUE(writeText(path, "QUJD"));
     EXPECT_EQ(readFile(path), "QUJD");
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -59,9 +64,9 @@ TEST(SharedTempFiles, WritesPrivateFilesAndNeverThroughALink)
 
     writeFile(dir.file("target"), "kept");
     ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
-    EXPECT_FALSE(writeAllBytes(dir.file("link"), std::string("planted")));
+    EXPECT_FALSE(writeText(dir.file("link"), "planted"));
     EXPECT_EQ(readFile(dir.file("target")), "kept");
-    EXPECT_FALSE(writeAllBytes(dir.file("no/such/folder"), std::string("x")));
+    EXPECT_FALSE(writeText(dir.file("no/such/folder"), "x"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "effect/SharedTempFiles.h"
+#include "effect/PresetFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,24 +43,24 @@ uint32_t filesize(const char* path)
     return size;
 }
 
-char* ReadAllBytes(const char* path, uint32_t* bytesRead)
+char* ReadAllBytes(const char* path, uint32_t* size)
 {
     const int fd = openForReading(path);
     if (fd < 0)
         return nullptr;
-    uint32_t size = 0;
-    if (!regularFileSize(fd, size)) {
+    uint32_t wanted = 0;
+    if (!regularFileSize(fd, wanted)) {
         ::close(fd);
         return nullptr;
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size == 0 ? 1 : size]);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[wanted == 0 ? 1 : wanted]);
     if (!buffer) {
         ::close(fd);
         return nullptr;
     }
     uint32_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer.get() + done, size - done);
+    while (done < wanted) {
+        const ssize_t got = ::read(fd, buffer.get() + done, wanted - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -70,13 +70,14 @@ char* ReadAllBytes(const char* path, uint32_t* bytesRead)
     ::close(fd);
     std::printf("%u\n", done);
     std::fflush(stdout);
-    if (bytesRead)
-        *bytesRead = done;
+    if (size)
+        *size = done;
     return buffer.release();
 }
 
-bool writeAllBytes(const std::string& path, const char* bytes, size_t size)
+bool writePrivateFile(const std::string& path, const void* data, size_t size)
 {
+    const char* bytes = static_cast<const char*>(data);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -90,9 +91,4 @@ bool writeAllBytes(const std::string& path, const char* bytes, size_t size)
         done += static_cast<size_t>(put);
     }
     return ::close(fd) == 0 && done == size;
-}
-
-bool writeAllBytes(const std::string& path, const std::string& text)
-{
-    return writeAllBytes(path, text.data(), text.size());
 }
