@@ -6,100 +6,89 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <new>
-
-#include "effect/PresetText.h"
-#include "support/MessageBox.h"
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    bool ok() const { return fd >= 0; }
-
-private:
-    int fd;
-};
+constexpr uint32_t kUnknownSize = 4294967295u;
 
 int openForReading(const char* path)
 {
     return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Size of an open regular file; false for anything else or a size beyond a 32-bit count.
+bool regularFileSize(int fd, uint32_t& size)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<unsigned long long>(info.st_size) >= kUnknownSize)
+        return false;
+    size = static_cast<uint32_t>(info.st_size);
+    return true;
+}
+
 }  // namespace
 
 uint32_t filesize(const char* path)
 {
-    Descriptor file(openForReading(path));
-    if (!file.ok())
-        return 0xFFFFFFFFu;
-    const off_t end = ::lseek(file.get(), 0, SEEK_END);
-    return end < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(end);
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return kUnknownSize;
+    uint32_t size = kUnknownSize;
+    if (!regularFileSize(fd, size))
+        size = kUnknownSize;
+    ::close(fd);
+    return size;
 }
 
 char* ReadAllBytes(const char* path, uint32_t* size)
 {
-    Descriptor file(openForReading(path));
-    if (!file.ok())
+    const int fd = openForReading(path);
+    if (fd < 0)
         return nullptr;
-    struct stat info;
-    if (::fstat(file.get(), &info) != 0 || info.st_size < 0 || info.st_size >= 0xFFFFFFFFLL)
+    uint32_t wanted = 0;
+    if (!regularFileSize(fd, wanted)) {
+        ::close(fd);
         return nullptr;
-    const size_t wanted = static_cast<size_t>(info.st_size);
-    // Zero-filled, so a file that shrinks meanwhile leaves no unread memory behind.
-    char* buffer = new (std::nothrow) char[wanted == 0 ? 1 : wanted]();
-    if (!buffer)
-        return nullptr;
-    size_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = ::read(file.get(), buffer + got, wanted - got);
-        if (n > 0)
-            got += static_cast<size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            break;
     }
-    std::printf("%zu\n", got);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[wanted == 0 ? 1 : wanted]);
+    if (!buffer) {
+        ::close(fd);
+        return nullptr;
+    }
+    uint32_t done = 0;
+    while (done < wanted) {
+        const ssize_t got = ::read(fd, buffer.get() + done, wanted - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;  // the file shrank meanwhile: keep what is there
+        done += static_cast<uint32_t>(got);
+    }
+    ::close(fd);
+    std::printf("%u\n", done);
     std::fflush(stdout);
     if (size)
-        *size = static_cast<uint32_t>(got);
-    return buffer;
+        *size = done;
+    return buffer.release();
 }
 
 bool writePrivateFile(const std::string& path, const void* data, size_t size)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.ok())
+    const char* bytes = static_cast<const char*>(data);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
-    const char* from = static_cast<const char*>(data);
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(file.get(), from + written, size - written);
-        if (n > 0)
-            written += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
             continue;
-        else
-            return false;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
     }
-    return true;
-}
-
-void writePresetHandOff(const std::string& text, const std::string& savePath,
-                        const std::string& diagnosticPath)
-{
-    ::unlink(savePath.c_str());
-    writePrivateFile(diagnosticPath, text.data(), text.size());
-    const PresetBytes preset = readPresetText(text);
-    if (preset.corrupt)
-        showMessage("Error!", "Huemill Preset corrupt: data truncated");
-    writePrivateFile(savePath, preset.bytes.data(), preset.bytes.size());
+    return ::close(fd) == 0 && done == size;
 }
