@@ -1,7 +1,8 @@
 #include "platform/MetalCompute.h"
 
-#import <AppKit/AppKit.h>
 #import <Metal/Metal.h>
+
+#include "platform/Alert.h"
 
 // Built without ARC: every object made by new/Create is released here.
 
@@ -15,15 +16,15 @@ std::string describe(NSError* error)
     return [[error localizedDescription] UTF8String];
 }
 
+// NSAlert's default style, the failure as headline; the answer is not used.
 void alertQueueFailure(const std::string& failure)
 {
-    NSAlert* alert = [[NSAlert alloc] init];
-    [alert setMessageText:[NSString stringWithUTF8String:failure.c_str()]];
-    [alert setInformativeText:@"ERROR."];
-    [alert addButtonWithTitle:@"Cancel"];
-    [alert addButtonWithTitle:@"Ok"];
-    [alert runModal];
-    [alert release];
+    huemill::platform::Alert alert;
+    alert.caption = failure;
+    alert.text = "ERROR.";
+    alert.style = huemill::platform::AlertStyle::Warning;
+    alert.buttons = {"Cancel", "Ok"};
+    huemill::platform::runAlert(alert);
 }
 
 void dispatch(const MetalLutJob& job, id<MTLDevice> device, id<MTLCommandQueue> queue,

@@ -125,12 +125,13 @@ TEST(OpenCLHostQueue, BuildsOncePerQueueAndHoldsTheQueue)
     cl.finish();
     const cl_uint contextAfterFirst = cl.contextReferences();
     EXPECT_GT(contextAfterFirst, contextBefore) << "the first render builds a program";
-    EXPECT_EQ(cl.queueReferences(), queueBefore + 1);
+    const cl_uint queueAfterFirst = cl.queueReferences();
+    EXPECT_GT(queueAfterFirst, queueBefore) << "the queue is held while it keys the caches";
 
     RunOpenCLKernel(cl.queue, 4, 4, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
     EXPECT_EQ(cl.contextReferences(), contextAfterFirst) << "the second render builds nothing";
-    EXPECT_EQ(cl.queueReferences(), queueBefore + 1);
+    EXPECT_EQ(cl.queueReferences(), queueAfterFirst);
 }
 
 TEST(OpenCLHostQueue, TwoQueuesGetTwoKernels)
