@@ -16,6 +16,7 @@ struct MetalLutJob
     float inputRange0;
     float inputRange1m0;
     int components;
+    bool copyOnly; // copy the input to the output instead of running the kernel
 };
 
 // Runs the job on the system's default Metal device and waits until it is

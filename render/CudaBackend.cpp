@@ -5,6 +5,7 @@
 
 #include "platform/CudaDriver.h"
 #include "render/CudaDevice.h"
+#include "render/FourFloatPixels.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ void copyWithoutKernel(const float* p_Input, float* p_Output, size_t bytes)
 void RunCudaKernel(float* p_Lut, int p_Width, int p_Height, const float* p_Input, float* p_Output, int lutSize,
                    float blend, float inputRange0, float inputRange1m0, int components, char* status)
 {
+    const bool fourComponents = takesFourFloatPixels(components, "RunCudaKernel");
     void* deviceTable = nullptr;
-    if (lutSize < 1) {
+    if (lutSize < 1 || !fourComponents) {
         setStatus(status, "CUDA No LUT");
     } else {
         const size_t tableBytes = size_t(lutSize) * size_t(lutSize) * size_t(lutSize) * 4 * sizeof(float);
@@ -47,8 +49,8 @@ void RunCudaKernel(float* p_Lut, int p_Width, int p_Height, const float* p_Input
     }
     // Without a table the kernel only copies.
     const int kernelLutSize = deviceTable != nullptr ? lutSize : 0;
-    const bool ran = launchGainAdjust(deviceTable, p_Width, p_Height, p_Input, p_Output, kernelLutSize, blend,
-                                      inputRange0, inputRange1m0, components);
+    const bool ran = fourComponents && launchGainAdjust(deviceTable, p_Width, p_Height, p_Input, p_Output,
+                                                        kernelLutSize, blend, inputRange0, inputRange1m0, components);
     freeCudaTable(deviceTable);
     if (!ran) {
         copyWithoutKernel(p_Input, p_Output, size_t(p_Width) * size_t(p_Height) * size_t(components) * sizeof(float));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/MetalCompute.h"
+#include "render/FourFloatPixels.h"
 #include "render/kernels/KernelSources.h"
 #include "support/Log.h"
 
@@ -21,6 +22,7 @@ void RunMetalKernel(int p_Width, int p_Height, const float* p_Input, float* p_Ou
     job.inputRange0 = inputRange0;
     job.inputRange1m0 = inputRange1m0;
     job.components = components;
+    job.copyOnly = !takesFourFloatPixels(components, "RunMetalKernel");
     const std::string failure = runMetalLutJob(job);
     OFX::Log::error(!failure.empty(), "RunMetalKernel: %s", failure.c_str());
 }

@@ -27,6 +27,21 @@ void alertQueueFailure(const std::string& failure)
     huemill::platform::runAlert(alert);
 }
 
+void copyFrame(const MetalLutJob& job, id<MTLCommandQueue> queue)
+{
+    id<MTLCommandBuffer> commands = [queue commandBuffer];
+    commands.label = @"apply_lut";
+    id<MTLBlitCommandEncoder> blit = [commands blitCommandEncoder];
+    [blit copyFromBuffer:(id<MTLBuffer>)const_cast<void*>(job.input)
+             sourceOffset:0
+                 toBuffer:(id<MTLBuffer>)job.output
+        destinationOffset:0
+                     size:NSUInteger(job.width) * NSUInteger(job.height) * NSUInteger(job.components) * sizeof(float)];
+    [blit endEncoding];
+    [commands commit];
+    [commands waitUntilCompleted];
+}
+
 void dispatch(const MetalLutJob& job, id<MTLDevice> device, id<MTLCommandQueue> queue,
               id<MTLComputePipelineState> pipeline)
 {
@@ -113,7 +128,9 @@ std::string runMetalLutJob(const MetalLutJob& job)
         if (!failure.empty() && job.lutSize > 0) {
             alertQueueFailure(failure);
         }
-        if (queue != nil) {
+        if (queue != nil && job.copyOnly) {
+            copyFrame(job, queue);
+        } else if (queue != nil) {
             dispatch(job, device, queue, pipeline);
         }
 

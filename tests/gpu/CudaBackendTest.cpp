@@ -34,7 +34,7 @@ TEST_F(CudaWithoutDevice, RenderCopiesTheSourceAndSaysWhy)
         {0, 4, "CUDA No LUT"},
         {0, 3, "CUDA No LUT"},
         {17, 4, "CUDA Failed to alloc"},
-        {2, 3, "CUDA Failed to alloc"},
+        {2, 3, "CUDA No LUT"}, // three components are copied without the LUT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "N " << c.lutSize << " components " << c.components);
