@@ -31,7 +31,7 @@ void copyWithoutKernel(const float* p_Input, float* p_Output, size_t bytes)
 
 } // namespace
 
-void RunCudaKernel(float* p_Lut, int p_Width, int p_Height, const float* p_Input, float* p_Output, int lutSize,
+void RunCudaKernel(const float* p_Lut, int p_Width, int p_Height, const float* p_Input, float* p_Output, int lutSize,
                    float blend, float inputRange0, float inputRange1m0, int components, char* status)
 {
     const bool fourComponents = takesFourFloatPixels(components, "RunCudaKernel");

@@ -4,14 +4,14 @@
 
 #include "platform/MetalCompute.h"
 #include "render/FourFloatPixels.h"
-#include "render/kernels/KernelSources.h"
+#include "render/kernels/MetalKernelSource.h"
 #include "support/Log.h"
 
 void RunMetalKernel(int p_Width, int p_Height, const float* p_Input, float* p_Output, const float* p_Lut,
                     int lutSize, float blend, float inputRange0, float inputRange1m0, int components)
 {
     MetalLutJob job;
-    job.source = metalKernelSource();
+    job.source = kMetalKernelSource;
     job.width = p_Width;
     job.height = p_Height;
     job.input = p_Input;

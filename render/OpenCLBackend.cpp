@@ -10,7 +10,7 @@
 #include "render/Locker.h"
 #include "render/OpenCLErrors.h"
 #include "render/StatusText.h"
-#include "render/kernels/KernelSources.h"
+#include "render/kernels/BufferKernelSource.h"
 #include "support/MessageBox.h"
 
 namespace {
@@ -84,7 +84,7 @@ std::string deviceName(cl_device_id device)
 
 cl_kernel buildKernel(cl_context context, cl_device_id device)
 {
-    const char* source = bufferKernelSource();
+    const char* source = kBufferKernelSource;
     cl_int error = CL_SUCCESS;
     cl_program program = clCreateProgramWithSource(context, 1, &source, nullptr, &error);
     CheckError(error, "Unable to create program");
@@ -191,7 +191,7 @@ cl_event launchKernel(cl_command_queue queue, cl_kernel kernel, cl_device_id dev
 } // namespace
 
 void RunOpenCLKernel(void* p_CmdQ, int p_Width, int p_Height, const float* p_Input, float* p_Output,
-                     float* p_Lut, int lutSize, float blend, float inputRange0, float inputRange1m0,
+                     const float* p_Lut, int lutSize, float blend, float inputRange0, float inputRange1m0,
                      int components, OFX::StringParam* status)
 {
     cl_command_queue queue = static_cast<cl_command_queue>(p_CmdQ);
@@ -218,7 +218,7 @@ void RunOpenCLKernel(void* p_CmdQ, int p_Width, int p_Height, const float* p_Inp
 
     const size_t tableBytes = size_t(lutSize) * size_t(lutSize) * size_t(lutSize) * 4 * sizeof(float);
     cl_int error = CL_SUCCESS;
-    cl_mem table = clCreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, tableBytes, p_Lut, &error);
+    cl_mem table = clCreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, tableBytes, const_cast<float*>(p_Lut), &error);
     CheckError(error, "Failed to allocate LUT buffer");
     if (table == nullptr) {
         // Without a table the kernel would read through a null buffer.

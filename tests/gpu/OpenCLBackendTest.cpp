@@ -155,7 +155,7 @@ TEST(OpenCLHostQueue, TwoQueuesGetTwoKernels)
 
     // The second queue's kernel works on its own.
     const std::vector<float> table = makeCurvedTable(3);
-    RunOpenCLKernel(second, 8, 2, frame.src(), frame.dst(), const_cast<float*>(table.data()), 3, 1.0f, 0.0f, 1.0f,
+    RunOpenCLKernel(second, 8, 2, frame.src(), frame.dst(), table.data(), 3, 1.0f, 0.0f, 1.0f,
                     4, nullptr);
     clFinish(second);
     expectNear(frame.result(), expectedLutFrame(input, 4, table, 3, 1.0f, 0.0f, 1.0f), 2e-5f);
