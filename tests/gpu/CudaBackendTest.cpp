@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/CudaDriver.h"
-#include "tests/gpu/LutFrames.h"
+#include "tests/gpu/TestFrames.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/gpu/LutFrames.h"
+#include "tests/gpu/TestFrames.h"
 
 namespace {
 

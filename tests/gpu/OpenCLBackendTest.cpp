@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/gpu/LutFrames.h"
+#include "tests/gpu/ExpectedLut.h"
+#include "tests/gpu/TestFrames.h"
 #include "tests/gpu/PoclQueue.h"
 
 namespace {
