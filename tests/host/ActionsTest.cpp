@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 using namespace testhost;
 
 namespace {
@@ -251,6 +254,26 @@ TEST_F(Lifecycle, AFailedCreationIsNeverDestroyed)
     EXPECT_EQ(p.createInstance(kOfxImageEffectContextFilter, &status), nullptr);
     EXPECT_EQ(status, kOfxStatErrMemory);
     EXPECT_EQ(fake.seen.back(), kOfxActionCreateInstance);
+}
+
+// As while a window runs inside an instance-changed action: the host renders meanwhile.
+TEST_F(Lifecycle, AnotherThreadMayRenderWhileAnActionBlocks)
+{
+    const TestImage source = TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 8, 8});
+    auto instance = instanceWith(source);
+    std::promise<void> rendered;
+    std::shared_future<void> done = rendered.get_future().share();
+    fake.handlers[kOfxActionInstanceChanged] = [done](const void*, OfxPropertySetHandle, OfxPropertySetHandle) {
+        done.wait();
+        return kOfxStatOK;
+    };
+    OfxStatus changed = kOfxStatFailed;
+    std::thread interfaceThread([&] { changed = instance->changeParam("gain"); });
+    EXPECT_EQ(instance->render(), kOfxStatOK);
+    rendered.set_value();
+    interfaceThread.join();
+    EXPECT_EQ(changed, kOfxStatOK);
+    EXPECT_TRUE(instance->clip(kOfxImageEffectOutputClipName).image()->samePixels(source));
 }
 
 TEST_F(Lifecycle, IsIdentityAnswersWithClipAndTime)

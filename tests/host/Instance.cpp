@@ -50,8 +50,7 @@ OfxStatus Instance::action(const char* name, PropertySet* in, PropertySet* out, 
 {
     ++depth_;
     const OfxStatus st = plugin_.callAction(name, effect_->handle(), in, out, effect_->label(), detail);
-    --depth_;
-    if (depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)
+    if (--depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)
         deliverPluginEdits();
     return st;
 }
