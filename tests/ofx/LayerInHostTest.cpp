@@ -190,6 +190,20 @@ public:
     std::vector<OfxRectI> bands;
 };
 
+// Runs a recording processor over the render's output, as a render does.
+void processRecording(TestEffect& effect, const OFX::RenderArguments& args, std::vector<std::string>& calls,
+                      std::vector<OfxRectI>& bands)
+{
+    std::unique_ptr<OFX::Image> dst(effect.output->fetchImage(args.time));
+    RecordingProcessor processor(effect);
+    processor.setDstImg(dst.get());
+    processor.setGPURenderArgs(args);
+    processor.setRenderWindow(args.renderWindow);
+    processor.process();
+    calls = processor.calls;
+    bands = processor.bands;
+}
+
 // Each pixel of window lies in exactly one band, and nothing outside it in any.
 void expectCoveredOnce(const std::vector<OfxRectI>& bands, const OfxRectI& window)
 {
@@ -225,14 +239,7 @@ TEST_F(Layer, ProcessRunsExactlyOnePath)
         std::vector<std::string> calls;
         std::vector<OfxRectI> bands;
         hooks().render = [&](TestEffect& effect, const OFX::RenderArguments& args) {
-            std::unique_ptr<OFX::Image> dst(effect.output->fetchImage(args.time));
-            RecordingProcessor processor(effect);
-            processor.setDstImg(dst.get());
-            processor.setGPURenderArgs(args);
-            processor.setRenderWindow(args.renderWindow);
-            processor.process();
-            calls = processor.calls;
-            bands = processor.bands;
+            processRecording(effect, args, calls, bands);
         };
         testhost::RenderRequest request;
         request.openCLEnabled = c.openCL;
@@ -264,16 +271,10 @@ TEST_F(Layer, RenderWindowIsKeptInsideTheOutput)
     auto i = instance();
     ASSERT_TRUE(i);
     for (const auto& c : cases) {
-        std::vector<OfxRectI> bands;
         std::vector<std::string> calls;
+        std::vector<OfxRectI> bands;
         hooks().render = [&](TestEffect& effect, const OFX::RenderArguments& args) {
-            std::unique_ptr<OFX::Image> dst(effect.output->fetchImage(args.time));
-            RecordingProcessor processor(effect);
-            processor.setDstImg(dst.get());
-            processor.setRenderWindow(args.renderWindow);
-            processor.process();
-            bands = processor.bands;
-            calls = processor.calls;
+            processRecording(effect, args, calls, bands);
         };
         testhost::RenderRequest request;
         request.window = c.window;
