@@ -223,6 +223,36 @@ TEST_F(Lifecycle, ThePluginHearsOfItsOwnEditsAfterTheAction)
     EXPECT_EQ(instance->param("status").getString(), "busy");
 }
 
+TEST_F(Lifecycle, RestoredValuesAreThereWhenTheInstanceIsCreated)
+{
+    Plugin& p = described();
+    double gainAtCreation = 0;
+    fake.handlers[kOfxActionCreateInstance] = [&](const void* h, OfxPropertySetHandle, OfxPropertySetHandle) {
+        OfxParamSetHandle set;
+        fake.effects->getParamSet((OfxImageEffectHandle)h, &set);
+        OfxParamHandle gain;
+        fake.params->paramGetHandle(set, "gain", &gain, nullptr);
+        fake.params->paramGetValue(gain, &gainAtCreation);
+        return kOfxStatOK;
+    };
+    auto instance = p.createInstance(kOfxImageEffectContextFilter, nullptr,
+                                     [](Instance& i) { i.param("gain").setDouble(0.25); });
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(gainAtCreation, 0.25);
+}
+
+TEST_F(Lifecycle, AFailedCreationIsNeverDestroyed)
+{
+    Plugin& p = described();
+    fake.handlers[kOfxActionCreateInstance] = [](const void*, OfxPropertySetHandle, OfxPropertySetHandle) {
+        return kOfxStatErrMemory;
+    };
+    OfxStatus status = kOfxStatOK;
+    EXPECT_EQ(p.createInstance(kOfxImageEffectContextFilter, &status), nullptr);
+    EXPECT_EQ(status, kOfxStatErrMemory);
+    EXPECT_EQ(fake.seen.back(), kOfxActionCreateInstance);
+}
+
 TEST_F(Lifecycle, IsIdentityAnswersWithClipAndTime)
 {
     auto instance = instanceWith(TestImage(Depth::Float, Components::RGBA, {0, 0, 2, 2}));

@@ -77,13 +77,18 @@ void Instance::deliverPluginEdits()
 
 OfxStatus Instance::create()
 {
-    return action(kOfxActionCreateInstance, nullptr, nullptr, context());
+    const OfxStatus st = action(kOfxActionCreateInstance, nullptr, nullptr, context());
+    created_ = st == kOfxStatOK || st == kOfxStatReplyDefault;
+    return st;
 }
 
 OfxStatus Instance::destroy()
 {
-    if (destroyed_)
+    // An instance whose creation failed is never destroyed by a host.
+    if (destroyed_ || !created_) {
+        destroyed_ = true;
         return kOfxStatOK;
+    }
     const OfxStatus st = plugin_.callAction(kOfxActionDestroyInstance, effect_->handle(), nullptr, nullptr,
                                             effect_->label());
     destroyed_ = true;

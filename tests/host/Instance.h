@@ -81,6 +81,7 @@ private:
     friend class Plugin;
     Instance(Plugin& plugin, const Effect& contextDescriptor, int number);
     OfxStatus create();
+    bool created_ = false;
     OfxStatus action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail);
     std::shared_ptr<TestImage> outputImage();
 
