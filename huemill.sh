@@ -63,6 +63,8 @@ case "${1:-}" in
   test)
     install_packages
     start_display
+    # Dialogs nobody scripted answer at once instead of waiting on the virtual display.
+    export PATH="$root/tests/stubs:$PATH"
     export POCL_KERNEL_CACHE_DIR="$root/build/pocl-cache"
     build build
     run_tests build

@@ -1,0 +1,131 @@
+#include "ofx/ParamDescriptors.h"
+
+namespace OFX {
+
+ParamDescriptor::ParamDescriptor(const std::string& name, const char* type, OfxPropertySetHandle props)
+    : _name(name), _type(type), _props(props)
+{
+}
+
+void ParamDescriptor::setLabel(const std::string& label) { _props.propSetString(kOfxPropLabel, label); }
+
+void ParamDescriptor::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel)
+{
+    setLabel(label);
+    _props.propSetString(kOfxPropShortLabel, shortLabel);
+    _props.propSetString(kOfxPropLongLabel, longLabel);
+}
+
+void ParamDescriptor::setHint(const std::string& hint) { _props.propSetString(kOfxParamPropHint, hint); }
+
+void ParamDescriptor::setScriptName(const std::string& name) { _props.propSetString(kOfxParamPropScriptName, name); }
+
+void ParamDescriptor::setIsSecret(bool secret) { _props.propSetInt(kOfxParamPropSecret, secret); }
+
+void ParamDescriptor::setEnabled(bool enabled) { _props.propSetInt(kOfxParamPropEnabled, enabled); }
+
+void ParamDescriptor::setUseHostNativeOverlayHandle(bool use)
+{
+    _props.propSetInt(kOfxParamPropUseHostOverlayHandle, use, 0, false);
+}
+
+void ValueParamDescriptor::setAnimates(bool animates) { _props.propSetInt(kOfxParamPropAnimates, animates); }
+
+void ValueParamDescriptor::setIsPersistant(bool persistant) { _props.propSetInt(kOfxParamPropPersistant, persistant); }
+
+void ValueParamDescriptor::setEvaluateOnChange(bool evaluate)
+{
+    _props.propSetInt(kOfxParamPropEvaluateOnChange, evaluate);
+}
+
+void ValueParamDescriptor::setCanUndo(bool canUndo) { _props.propSetInt(kOfxParamPropCanUndo, canUndo); }
+
+StringParamDescriptor::StringParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ValueParamDescriptor(name, kOfxParamTypeString, props)
+{
+}
+
+void StringParamDescriptor::setDefault(const std::string& value) { _props.propSetString(kOfxParamPropDefault, value); }
+
+void StringParamDescriptor::setStringType(StringTypeEnum type)
+{
+    _props.propSetString(kOfxParamPropStringMode, mapStringTypeEnumToString(type));
+}
+
+void StringParamDescriptor::setFilePathExists(bool exists)
+{
+    _props.propSetInt(kOfxParamPropStringFilePathExists, exists);
+}
+
+DoubleParamDescriptor::DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ValueParamDescriptor(name, kOfxParamTypeDouble, props)
+{
+}
+
+void DoubleParamDescriptor::setDefault(double value) { _props.propSetDouble(kOfxParamPropDefault, value); }
+
+void DoubleParamDescriptor::setRange(double min, double max)
+{
+    _props.propSetDouble(kOfxParamPropMin, min);
+    _props.propSetDouble(kOfxParamPropMax, max);
+}
+
+void DoubleParamDescriptor::setDisplayRange(double min, double max)
+{
+    _props.propSetDouble(kOfxParamPropDisplayMin, min);
+    _props.propSetDouble(kOfxParamPropDisplayMax, max);
+}
+
+void DoubleParamDescriptor::setIncrement(double increment) { _props.propSetDouble(kOfxParamPropIncrement, increment); }
+
+void DoubleParamDescriptor::setDigits(int digits) { _props.propSetInt(kOfxParamPropDigits, digits); }
+
+IntParamDescriptor::IntParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ValueParamDescriptor(name, kOfxParamTypeInteger, props)
+{
+}
+
+void IntParamDescriptor::setDefault(int value) { _props.propSetInt(kOfxParamPropDefault, value); }
+
+void IntParamDescriptor::setRange(int min, int max)
+{
+    _props.propSetInt(kOfxParamPropMin, min);
+    _props.propSetInt(kOfxParamPropMax, max);
+}
+
+void IntParamDescriptor::setDisplayRange(int min, int max)
+{
+    _props.propSetInt(kOfxParamPropDisplayMin, min);
+    _props.propSetInt(kOfxParamPropDisplayMax, max);
+}
+
+CustomParamDescriptor::CustomParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ValueParamDescriptor(name, kOfxParamTypeCustom, props)
+{
+}
+
+void CustomParamDescriptor::setDefault(const std::string& value) { _props.propSetString(kOfxParamPropDefault, value); }
+
+PushButtonParamDescriptor::PushButtonParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ParamDescriptor(name, kOfxParamTypePushButton, props)
+{
+}
+
+PageParamDescriptor::PageParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ParamDescriptor(name, kOfxParamTypePage, props)
+{
+}
+
+void PageParamDescriptor::addChild(const ParamDescriptor& param) { append(param.getName()); }
+
+void PageParamDescriptor::addSkipRow() { append(kOfxParamPageSkipRow); }
+
+void PageParamDescriptor::addSkipColumn() { append(kOfxParamPageSkipColumn); }
+
+void PageParamDescriptor::append(const std::string& child)
+{
+    _props.propSetString(kOfxParamPropPageChild, child, _children);
+    ++_children;
+}
+
+} // namespace OFX
