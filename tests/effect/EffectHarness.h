@@ -41,6 +41,20 @@ private:
     testhost::Plugin* plugin_ = nullptr;
 };
 
+// Held by tests that change the real shared files or depend on their content. Test runs of
+// other build folders and worktrees share those files, so ctest's RESOURCE_LOCK alone is not
+// enough: this locks a file beside them for the life of the object.
+class SharedFilesLock {
+public:
+    SharedFilesLock();
+    ~SharedFilesLock();
+    SharedFilesLock(const SharedFilesLock&) = delete;
+    SharedFilesLock& operator=(const SharedFilesLock&) = delete;
+
+private:
+    int fd;
+};
+
 // A LUT over its own table (kept by the Lut).
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0 = 0.0f, float inputRange1 = 1.0f);
 

@@ -1,5 +1,5 @@
 // The two files the instances share with the desktop application, in the real shared folder.
-// Every test here takes the lock "huemill_shared_files" (see CMakeLists.txt).
+// Every test here holds the shared files' lock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -59,7 +59,10 @@ bool allZero(const std::string& path)
     return true;
 }
 
-class SharedFiles : public ::testing::Test, public EffectTest {};
+class SharedFiles : public ::testing::Test, public EffectTest {
+protected:
+    SharedFilesLock lock;
+};
 
 TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)
 {
