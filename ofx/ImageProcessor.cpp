@@ -43,9 +43,10 @@ void ImageProcessor::setGPURenderArgs(const RenderArguments& args)
 
 OfxRectI ImageProcessor::band(const OfxRectI& window, unsigned int index, unsigned int nBands)
 {
-    long long height = window.y2 - window.y1;
-    int y1 = window.y1 + int(height * index / nBands);
-    int y2 = window.y1 + int(height * (index + 1) / nBands);
+    // In 64 bits: the offsets of a tall window overflow an int before the sum lands inside it.
+    long long height = (long long)window.y2 - window.y1;
+    int y1 = int(window.y1 + height * index / nBands);
+    int y2 = int(window.y1 + height * (index + 1) / nBands);
     return OfxRectI{window.x1, y1, window.x2, y2};
 }
 
@@ -78,8 +79,8 @@ void ImageProcessor::process()
     } else if (_isEnabledMetalRender) {
         processImagesMetal();
     } else {
-        long long width = _renderWindow.x2 - _renderWindow.x1;
-        long long height = _renderWindow.y2 - _renderWindow.y1;
+        long long width = (long long)_renderWindow.x2 - _renderWindow.x1;
+        long long height = (long long)_renderWindow.y2 - _renderWindow.y1;
         long long byPixels = std::max(1LL, width * height / kMinPixelsPerBand);
         long long nBands = std::min({(long long)MultiThread::getNumCPUs(), height, byPixels});
         multiThread(unsigned(std::max(1LL, nBands)));

@@ -81,14 +81,21 @@ OfxStatus destroyInstanceAction(ImageEffect& effect)
     return kOfxStatOK;
 }
 
-RenderArguments renderArguments(const PropertySet& in)
+// The frame, scale, window and field that render and is-identity share.
+template <typename Args> Args frameArguments(const PropertySet& in)
 {
-    RenderArguments args;
+    Args args;
     args.time = in.propGetDouble(kOfxPropTime);
     args.renderScale = in.propGetPointD(kOfxImageEffectPropRenderScale);
     args.renderWindow = in.propGetRectI(kOfxImageEffectPropRenderWindow);
-    // Later additions to the API and the GPU extension: absent on older hosts.
     args.fieldToRender = mapFieldStringToEnum(in.propGetString(kOfxImageEffectPropFieldToRender, 0, false));
+    return args;
+}
+
+RenderArguments renderArguments(const PropertySet& in)
+{
+    auto args = frameArguments<RenderArguments>(in);
+    // Later additions to the API and the GPU extension: absent on older hosts.
     args.sequentialRenderStatus = in.propGetInt(kOfxImageEffectPropSequentialRenderStatus, 0, false) != 0;
     args.interactiveRenderStatus = in.propGetInt(kOfxImageEffectPropInteractiveRenderStatus, 0, false) != 0;
     args.renderQualityDraft = in.propGetInt(kOfxImageEffectPropRenderQualityDraft, 0, false) != 0;
@@ -107,11 +114,7 @@ RenderArguments renderArguments(const PropertySet& in)
 
 OfxStatus isIdentityAction(ImageEffect& effect, const PropertySet& in, PropertySet out)
 {
-    IsIdentityArguments args;
-    args.time = in.propGetDouble(kOfxPropTime);
-    args.renderScale = in.propGetPointD(kOfxImageEffectPropRenderScale);
-    args.renderWindow = in.propGetRectI(kOfxImageEffectPropRenderWindow);
-    args.fieldToRender = mapFieldStringToEnum(in.propGetString(kOfxImageEffectPropFieldToRender, 0, false));
+    auto args = frameArguments<IsIdentityArguments>(in);
     Clip* clip = nullptr;
     double time = args.time;
     if (!effect.isIdentity(args, clip, time) || !clip)

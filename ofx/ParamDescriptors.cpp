@@ -57,47 +57,41 @@ void StringParamDescriptor::setFilePathExists(bool exists)
     _props.propSetInt(kOfxParamPropStringFilePathExists, exists);
 }
 
-DoubleParamDescriptor::DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-    : ValueParamDescriptor(name, kOfxParamTypeDouble, props)
+namespace {
+
+const char* numericType(double*) { return kOfxParamTypeDouble; }
+const char* numericType(int*) { return kOfxParamTypeInteger; }
+void write(PropertySet& props, const char* property, double value) { props.propSetDouble(property, value); }
+void write(PropertySet& props, const char* property, int value) { props.propSetInt(property, value); }
+
+} // namespace
+
+template <typename T>
+NumericParamDescriptor<T>::NumericParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+    : ValueParamDescriptor(name, numericType(static_cast<T*>(nullptr)), props)
 {
 }
 
-void DoubleParamDescriptor::setDefault(double value) { _props.propSetDouble(kOfxParamPropDefault, value); }
+template <typename T> void NumericParamDescriptor<T>::setDefault(T value) { write(_props, kOfxParamPropDefault, value); }
 
-void DoubleParamDescriptor::setRange(double min, double max)
+template <typename T> void NumericParamDescriptor<T>::setRange(T min, T max)
 {
-    _props.propSetDouble(kOfxParamPropMin, min);
-    _props.propSetDouble(kOfxParamPropMax, max);
+    write(_props, kOfxParamPropMin, min);
+    write(_props, kOfxParamPropMax, max);
 }
 
-void DoubleParamDescriptor::setDisplayRange(double min, double max)
+template <typename T> void NumericParamDescriptor<T>::setDisplayRange(T min, T max)
 {
-    _props.propSetDouble(kOfxParamPropDisplayMin, min);
-    _props.propSetDouble(kOfxParamPropDisplayMax, max);
+    write(_props, kOfxParamPropDisplayMin, min);
+    write(_props, kOfxParamPropDisplayMax, max);
 }
+
+template class NumericParamDescriptor<double>;
+template class NumericParamDescriptor<int>;
 
 void DoubleParamDescriptor::setIncrement(double increment) { _props.propSetDouble(kOfxParamPropIncrement, increment); }
 
 void DoubleParamDescriptor::setDigits(int digits) { _props.propSetInt(kOfxParamPropDigits, digits); }
-
-IntParamDescriptor::IntParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-    : ValueParamDescriptor(name, kOfxParamTypeInteger, props)
-{
-}
-
-void IntParamDescriptor::setDefault(int value) { _props.propSetInt(kOfxParamPropDefault, value); }
-
-void IntParamDescriptor::setRange(int min, int max)
-{
-    _props.propSetInt(kOfxParamPropMin, min);
-    _props.propSetInt(kOfxParamPropMax, max);
-}
-
-void IntParamDescriptor::setDisplayRange(int min, int max)
-{
-    _props.propSetInt(kOfxParamPropDisplayMin, min);
-    _props.propSetInt(kOfxParamPropDisplayMax, max);
-}
 
 CustomParamDescriptor::CustomParamDescriptor(const std::string& name, OfxPropertySetHandle props)
     : ValueParamDescriptor(name, kOfxParamTypeCustom, props)

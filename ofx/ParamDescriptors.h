@@ -55,22 +55,25 @@ public:
     void setFilePathExists(bool exists);
 };
 
-class DoubleParamDescriptor : public ValueParamDescriptor {
+// Double and integer descriptors: one implementation over the value type.
+template <typename T> class NumericParamDescriptor : public ValueParamDescriptor {
 public:
-    DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props);
-    void setDefault(double value);
-    void setRange(double min, double max);
-    void setDisplayRange(double min, double max);
+    NumericParamDescriptor(const std::string& name, OfxPropertySetHandle props);
+    void setDefault(T value);
+    void setRange(T min, T max);
+    void setDisplayRange(T min, T max);
+};
+
+class DoubleParamDescriptor : public NumericParamDescriptor<double> {
+public:
+    using NumericParamDescriptor<double>::NumericParamDescriptor;
     void setIncrement(double increment);
     void setDigits(int digits);
 };
 
-class IntParamDescriptor : public ValueParamDescriptor {
+class IntParamDescriptor : public NumericParamDescriptor<int> {
 public:
-    IntParamDescriptor(const std::string& name, OfxPropertySetHandle props);
-    void setDefault(int value);
-    void setRange(int min, int max);
-    void setDisplayRange(int min, int max);
+    using NumericParamDescriptor<int>::NumericParamDescriptor;
 };
 
 // A custom parameter holds a string the plug-in encodes itself.

@@ -117,101 +117,70 @@ void TextValueParam::setValueAtTime(double time, const std::string& value)
 
 std::string TextValueParam::getDefault() const { return _props.propGetString(kOfxParamPropDefault); }
 
-void DoubleParam::getValue(double& value) const
+namespace {
+
+double readNumber(const PropertySet& props, const char* property, double*) { return props.propGetDouble(property); }
+int readNumber(const PropertySet& props, const char* property, int*) { return props.propGetInt(property); }
+
+template <typename T> T read(const PropertySet& props, const char* property)
+{
+    return readNumber(props, property, static_cast<T*>(nullptr));
+}
+
+} // namespace
+
+// The suite passes doubles and ints through varargs as they are, and takes pointers to them back.
+template <typename T> void NumericParam<T>::getValue(T& value) const
 {
     check(suite().paramGetValue(_handle, &value), "paramGetValue", _name);
 }
 
-double DoubleParam::getValue() const
+template <typename T> T NumericParam<T>::getValue() const
 {
-    double value = 0;
+    T value = 0;
     getValue(value);
     return value;
 }
 
-void DoubleParam::getValueAtTime(double time, double& value) const
+template <typename T> void NumericParam<T>::getValueAtTime(double time, T& value) const
 {
     check(suite().paramGetValueAtTime(_handle, time, &value), "paramGetValueAtTime", _name);
 }
 
-double DoubleParam::getValueAtTime(double time) const
+template <typename T> T NumericParam<T>::getValueAtTime(double time) const
 {
-    double value = 0;
+    T value = 0;
     getValueAtTime(time, value);
     return value;
 }
 
-void DoubleParam::setValue(double value)
+template <typename T> void NumericParam<T>::setValue(T value)
 {
     check(suite().paramSetValue(_handle, value), "paramSetValue", _name);
-    Log::print("setValue %s = %g", _name.c_str(), value);
+    Log::print("setValue %s = %g", _name.c_str(), double(value));
 }
 
-void DoubleParam::setValueAtTime(double time, double value)
+template <typename T> void NumericParam<T>::setValueAtTime(double time, T value)
 {
     check(suite().paramSetValueAtTime(_handle, time, value), "paramSetValueAtTime", _name);
-    Log::print("setValueAtTime %s at %g = %g", _name.c_str(), time, value);
+    Log::print("setValueAtTime %s at %g = %g", _name.c_str(), time, double(value));
 }
 
-double DoubleParam::getDefault() const { return _props.propGetDouble(kOfxParamPropDefault); }
+template <typename T> T NumericParam<T>::getDefault() const { return read<T>(_props, kOfxParamPropDefault); }
 
-void DoubleParam::getRange(double& min, double& max) const
+template <typename T> void NumericParam<T>::getRange(T& min, T& max) const
 {
-    min = _props.propGetDouble(kOfxParamPropMin);
-    max = _props.propGetDouble(kOfxParamPropMax);
+    min = read<T>(_props, kOfxParamPropMin);
+    max = read<T>(_props, kOfxParamPropMax);
 }
 
-void DoubleParam::getDisplayRange(double& min, double& max) const
+template <typename T> void NumericParam<T>::getDisplayRange(T& min, T& max) const
 {
-    min = _props.propGetDouble(kOfxParamPropDisplayMin);
-    max = _props.propGetDouble(kOfxParamPropDisplayMax);
+    min = read<T>(_props, kOfxParamPropDisplayMin);
+    max = read<T>(_props, kOfxParamPropDisplayMax);
 }
 
-void IntParam::getValue(int& value) const { check(suite().paramGetValue(_handle, &value), "paramGetValue", _name); }
-
-int IntParam::getValue() const
-{
-    int value = 0;
-    getValue(value);
-    return value;
-}
-
-void IntParam::getValueAtTime(double time, int& value) const
-{
-    check(suite().paramGetValueAtTime(_handle, time, &value), "paramGetValueAtTime", _name);
-}
-
-int IntParam::getValueAtTime(double time) const
-{
-    int value = 0;
-    getValueAtTime(time, value);
-    return value;
-}
-
-void IntParam::setValue(int value)
-{
-    check(suite().paramSetValue(_handle, value), "paramSetValue", _name);
-    Log::print("setValue %s = %d", _name.c_str(), value);
-}
-
-void IntParam::setValueAtTime(double time, int value)
-{
-    check(suite().paramSetValueAtTime(_handle, time, value), "paramSetValueAtTime", _name);
-    Log::print("setValueAtTime %s at %g = %d", _name.c_str(), time, value);
-}
-
-int IntParam::getDefault() const { return _props.propGetInt(kOfxParamPropDefault); }
-
-void IntParam::getRange(int& min, int& max) const
-{
-    min = _props.propGetInt(kOfxParamPropMin);
-    max = _props.propGetInt(kOfxParamPropMax);
-}
-
-void IntParam::getDisplayRange(int& min, int& max) const
-{
-    min = _props.propGetInt(kOfxParamPropDisplayMin);
-    max = _props.propGetInt(kOfxParamPropDisplayMax);
-}
+template class NumericParam<double>;
+template class NumericParam<int>;
 
 } // namespace OFX

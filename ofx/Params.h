@@ -75,32 +75,29 @@ public:
     using TextValueParam::TextValueParam;
 };
 
-class DoubleParam : public ValueParam {
+// Double and integer parameters: one implementation over the value type.
+template <typename T> class NumericParam : public ValueParam {
 public:
     using ValueParam::ValueParam;
-    void getValue(double& value) const;
-    double getValue() const;
-    void getValueAtTime(double time, double& value) const;
-    double getValueAtTime(double time) const;
-    void setValue(double value);
-    void setValueAtTime(double time, double value);
-    double getDefault() const;
-    void getRange(double& min, double& max) const;
-    void getDisplayRange(double& min, double& max) const;
+    void getValue(T& value) const;
+    T getValue() const;
+    void getValueAtTime(double time, T& value) const;
+    T getValueAtTime(double time) const;
+    void setValue(T value);
+    void setValueAtTime(double time, T value);
+    T getDefault() const;
+    void getRange(T& min, T& max) const;
+    void getDisplayRange(T& min, T& max) const;
 };
 
-class IntParam : public ValueParam {
+class DoubleParam : public NumericParam<double> {
 public:
-    using ValueParam::ValueParam;
-    void getValue(int& value) const;
-    int getValue() const;
-    void getValueAtTime(double time, int& value) const;
-    int getValueAtTime(double time) const;
-    void setValue(int value);
-    void setValueAtTime(double time, int value);
-    int getDefault() const;
-    void getRange(int& min, int& max) const;
-    void getDisplayRange(int& min, int& max) const;
+    using NumericParam<double>::NumericParam;
+};
+
+class IntParam : public NumericParam<int> {
+public:
+    using NumericParam<int>::NumericParam;
 };
 
 class PushButtonParam : public Param {

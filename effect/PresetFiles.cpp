@@ -1,0 +1,94 @@
+#include "effect/PresetFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kUnknownSize = 4294967295u;
+
+int openForReading(const char* path)
+{
+    return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Size of an open regular file; false for anything else or a size beyond a 32-bit count.
+bool regularFileSize(int fd, uint32_t& size)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<unsigned long long>(info.st_size) >= kUnknownSize)
+        return false;
+    size = static_cast<uint32_t>(info.st_size);
+    return true;
+}
+
+}  // namespace
+
+uint32_t filesize(const char* path)
+{
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return kUnknownSize;
+    uint32_t size = kUnknownSize;
+    if (!regularFileSize(fd, size))
+        size = kUnknownSize;
+    ::close(fd);
+    return size;
+}
+
+char* ReadAllBytes(const char* path, uint32_t* size)
+{
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return nullptr;
+    uint32_t wanted = 0;
+    if (!regularFileSize(fd, wanted)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[wanted == 0 ? 1 : wanted]);
+    if (!buffer) {
+        ::close(fd);
+        return nullptr;
+    }
+    uint32_t done = 0;
+    while (done < wanted) {
+        const ssize_t got = ::read(fd, buffer.get() + done, wanted - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;  // the file shrank meanwhile: keep what is there
+        done += static_cast<uint32_t>(got);
+    }
+    ::close(fd);
+    std::printf("%u\n", done);
+    std::fflush(stdout);
+    if (size)
+        *size = done;
+    return buffer.release();
+}
+
+bool writePrivateFile(const std::string& path, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
+    }
+    return ::close(fd) == 0 && done == size;
+}
