@@ -102,7 +102,8 @@ void GainPlugin::render(const OFX::RenderArguments& args)
 {
     lastRenderTime = args.time;
 
-    if (renderableComponentBytes(dstClip->getPixelDepth()) == 0 || renderableComponentCount(dstClip->getPixelComponents()) == 0)
+    if (renderableComponentBytes(dstClip->getPixelDepth()) == 0 ||
+        renderableComponentCount(dstClip->getPixelComponents()) == 0)
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
 
     ImageRender processor(*this);

@@ -36,8 +36,8 @@ public:
     void setPluginID(int id);
 
 private:
-    // Rebuilds the current LUT from the stored-LUT parameters. For now there is nothing stored to
-    // rebuild from: it only ends the replacement.
+    // Rebuilds the current LUT from the stored-LUT parameters. Placeholder until the LUT is
+    // stored there: it only ends the replacement, leaving the instance without a LUT.
     void loadSettings();
 
     OFX::Clip* srcClip = nullptr;

@@ -70,8 +70,9 @@ SharedFilesLock::SharedFilesLock()
                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
 {
     EXPECT_GE(fd, 0);
-    if (fd >= 0)
+    if (fd >= 0) {
         EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
 }
 
 SharedFilesLock::~SharedFilesLock()
