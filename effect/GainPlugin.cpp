@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "effect/ModalMode.h"
+#include "effect/DesktopLink.h"
 #include "effect/ParamNames.h"
 #include "ofx/Exceptions.h"
 #include "platform/TempDir.h"
