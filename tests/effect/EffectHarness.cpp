@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "lut/LutInterpolation.h"
@@ -91,15 +92,17 @@ Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inp
 TestImage expectedThroughLut(const TestImage& source, const Lut& lut, float blend)
 {
     TestImage out(source.depth(), source.components(), source.bounds());
-    const bool normalize = lut.getInputRange0() != 0.0f || lut.getInputRange1() != 1.0f;
+    const float scale = lutInputScale(lut.getInputRange0(), lut.getInputRange1());
     const OfxRectI b = source.bounds();
     const int c = source.componentCount();
     for (int y = b.y1; y < b.y2; ++y)
         for (int x = b.x1; x < b.x2; ++x) {
             float in[4] = {source.get(x, y, 0), source.get(x, y, 1), source.get(x, y, 2),
                            c == 4 ? source.get(x, y, 3) : 1.0f};
-            float looked[4] = {0, 0, 0, 1};
-            applyLutCPU(in, looked, lut.getData(), lut.getInputRange0(), lut.getInputRange1(), normalize,
+            float mapped[4] = {0, 0, 0, 0}, looked[4] = {0, 0, 0, 1};
+            for (int k = 0; k < 3; ++k)
+                mapped[k] = std::min(1.0f, std::max(0.0f, (in[k] - lut.getInputRange0()) * scale));
+            applyLutCPU(mapped, looked, lut.getData(), 0.0f, 1.0f, false,
                         static_cast<unsigned char>(lut.getDimSize()), 1, 4);
             for (int k = 0; k < c; ++k)
                 out.set(x, y, k, looked[k] * blend + in[k] * (1.0f - blend));

@@ -59,7 +59,8 @@ private:
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0 = 0.0f, float inputRange1 = 1.0f);
 
 // The source seen through the LUT by the tetrahedral lookup and mixed with it by blend, on every
-// channel (alpha mixes with 1), at the source's own format.
+// channel (alpha mixes with 1), at the source's own format. Red, green and blue are mapped by
+// the LUT's input range and clamped to [0, 1] before the lookup.
 testhost::TestImage expectedThroughLut(const testhost::TestImage& source, const Lut& lut, float blend);
 
 // Largest rounding difference allowed between two LUT paths at a depth.
