@@ -60,7 +60,8 @@ std::shared_ptr<TestImage> EffectTest::renderCopy(Instance& instance, const std:
                                                   const RenderRequest& request)
 {
     instance.clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
-    auto output = std::make_shared<TestImage>(source->depth(), source->components(), source->bounds(), 8);
+    const int padding = source->rowBytes() - source->width() * source->pixelBytes();
+    auto output = std::make_shared<TestImage>(source->depth(), source->components(), source->bounds(), padding);
     instance.clip(kOfxImageEffectOutputClipName).setImage(output);
     EXPECT_EQ(instance.render(request), kOfxStatOK);
     return output;

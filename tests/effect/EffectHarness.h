@@ -30,7 +30,7 @@ public:
 
     // The bundle's own instance object behind a test host instance.
     static GainPlugin& plugin(testhost::Instance& instance);
-    // Renders source into a fresh output of the same format and returns the output.
+    // Renders source into a fresh output of the same format and row padding and returns it.
     static std::shared_ptr<testhost::TestImage> renderCopy(testhost::Instance& instance,
                                                           const std::shared_ptr<testhost::TestImage>& source,
                                                           const testhost::RenderRequest& request = {});
