@@ -127,9 +127,12 @@ bool Plugin::hasContextDescriptor(const std::string& context) const
     return contexts_.count(context) != 0;
 }
 
-std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status)
+std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status,
+                                                 const std::function<void(Instance&)>& restore)
 {
     auto instance = std::unique_ptr<Instance>(new Instance(*this, contextDescriptor(context), instances_++));
+    if (restore)
+        restore(*instance);
     const OfxStatus st = instance->create();
     if (status)
         *status = st;

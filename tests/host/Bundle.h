@@ -5,6 +5,7 @@
 #include "ofx/api/OfxApi.h"
 #include "tests/host/Effect.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -44,8 +45,10 @@ public:
     bool hasContextDescriptor(const std::string& context) const;
 
     // Creates an instance in a described context; null when the plug-in fails the action
-    // (its status in *status).
-    std::unique_ptr<Instance> createInstance(const std::string& context, OfxStatus* status = nullptr);
+    // (its status in *status). restore runs before the create action, as a host restores a
+    // saved project: it may set parameter values and attach clip images.
+    std::unique_ptr<Instance> createInstance(const std::string& context, OfxStatus* status = nullptr,
+                                             const std::function<void(Instance&)>& restore = nullptr);
 
     // Calls the main entry and records the call.
     OfxStatus callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,

@@ -81,6 +81,7 @@ private:
     friend class Plugin;
     Instance(Plugin& plugin, const Effect& contextDescriptor, int number);
     OfxStatus create();
+    bool created_ = false;
     OfxStatus action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail);
     std::shared_ptr<TestImage> outputImage();
 
@@ -88,7 +89,8 @@ private:
     std::unique_ptr<Effect> effect_;
     int number_;
     bool destroyed_ = false;
-    int depth_ = 0;  // actions in progress on the driving thread
+    // Actions in progress; another thread may drive the instance while one action blocks.
+    std::atomic<int> depth_{0};
 };
 
 }  // namespace testhost
