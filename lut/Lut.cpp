@@ -90,3 +90,12 @@ Lut& Lut::operator=(Lut&& other) noexcept
     filePath = std::move(other.filePath);
     return *this;
 }
+
+Lut Lut::loadFromFile(std::string path, std::string& blob, bool skipBlob, int type)
+{
+    if (type == 0)
+        return loadFromFileCUBE(std::move(path), blob, skipBlob);
+    if (type == 1)
+        return loadFromFile3DL(std::move(path), blob, skipBlob);
+    return Lut();
+}

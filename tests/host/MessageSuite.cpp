@@ -1,0 +1,97 @@
+// The message suite, versions 1 and 2. Messages are recorded, never shown; a question gets
+// the answer the host was configured with.
+#include "tests/host/Effect.h"
+#include "tests/host/Suites.h"
+#include "tests/host/TestHost.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace testhost {
+namespace {
+
+bool knownType(const char* type)
+{
+    for (const char* t : {kOfxMessageFatal, kOfxMessageError, kOfxMessageWarning, kOfxMessageMessage, kOfxMessageLog,
+                          kOfxMessageQuestion})
+        if (std::strcmp(type, t) == 0)
+            return true;
+    return false;
+}
+
+std::string format(const char* fmt, va_list ap)
+{
+    va_list copy;
+    va_copy(copy, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n < 0)
+        return std::string();
+    std::string text(size_t(n) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), fmt, ap);
+    text.resize(size_t(n));
+    return text;
+}
+
+OfxStatus post(const char* fn, const char* kind, void* handle, const char* type, const char* id, const char* fmt,
+               va_list ap, bool needsInstance)
+{
+    Effect* e = handle ? Effect::fromHandle(handle) : nullptr;
+    if ((handle && !e) || (needsInstance && (!e || !e->isInstance())))
+        return refuse(fn, "", kOfxStatErrBadHandle);
+    if (!type || !knownType(type) || !fmt)
+        return refuse(fn, type ? type : "(null)", kOfxStatErrValue);
+    TestHost* host = TestHost::current();
+    if (!host)
+        return kOfxStatErrFatal;
+    host->journal().message(MessageRecord{kind, type, id ? id : "", format(fmt, ap)});
+    if (std::strcmp(type, kOfxMessageQuestion) == 0 && std::strcmp(kind, "message") == 0)
+        return host->config().questionReply;
+    return kOfxStatOK;
+}
+
+OfxStatus message(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    OfxStatus st = post("message", "message", handle, messageType, messageId, fmt, ap, false);
+    va_end(ap);
+    return st;
+}
+
+OfxStatus setPersistentMessage(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    OfxStatus st = post("setPersistentMessage", "persistent", handle, messageType, messageId, fmt, ap, true);
+    va_end(ap);
+    return st;
+}
+
+OfxStatus clearPersistentMessage(void* handle)
+{
+    Effect* e = Effect::fromHandle(handle);
+    if (!e || !e->isInstance())
+        return refuse("clearPersistentMessage", "", kOfxStatErrBadHandle);
+    if (TestHost* host = TestHost::current())
+        host->journal().message(MessageRecord{"clear", "", "", ""});
+    return kOfxStatOK;
+}
+
+const OfxMessageSuiteV1 kSuiteV1 = {message};
+const OfxMessageSuiteV2 kSuiteV2 = {message, setPersistentMessage, clearPersistentMessage};
+
+}  // namespace
+
+const OfxMessageSuiteV1* messageSuiteV1()
+{
+    return &kSuiteV1;
+}
+
+const OfxMessageSuiteV2* messageSuiteV2()
+{
+    return &kSuiteV2;
+}
+
+}  // namespace testhost

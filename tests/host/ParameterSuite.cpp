@@ -1,0 +1,373 @@
+// The parameter suite: definition on descriptors, values and keys on instances. Values
+// travel through varargs: int for integer, boolean and choice, double for the double kinds,
+// const char* for string and custom; getters take pointers to these.
+#include "tests/host/Param.h"
+#include "tests/host/Suites.h"
+#include "tests/host/TestHost.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <functional>
+
+namespace testhost {
+namespace {
+
+std::string nameOr(const char* name)
+{
+    return name ? name : "(null)";
+}
+
+// A parameter that holds values: an instance of a valued type.
+Param* valuedParam(const char* fn, OfxParamHandle handle, OfxStatus& st)
+{
+    Param* p = Param::fromHandle(handle);
+    st = kOfxStatOK;
+    if (!p)
+        st = refuse(fn, "", kOfxStatErrBadHandle);
+    else if (!p->isInstance() || p->valueKind() == ValueKind::None)
+        st = refuse(fn, p->name() + (p->isInstance() ? " has no value" : " is a descriptor"), kOfxStatErrBadHandle);
+    return st == kOfxStatOK ? p : nullptr;
+}
+
+void writeOut(Param& p, const ParamValue& v, va_list ap)
+{
+    if (p.valueKind() == ValueKind::Text) {
+        *va_arg(ap, const char**) = p.stableText(v.text);
+        return;
+    }
+    for (int i = 0; i < p.dimension(); ++i) {
+        const double n = v.numbers.at(size_t(i));
+        if (p.valueKind() == ValueKind::Int)
+            *va_arg(ap, int*) = int(n);
+        else
+            *va_arg(ap, double*) = n;
+    }
+}
+
+ParamValue readIn(Param& p, va_list ap)
+{
+    ParamValue v;
+    if (p.valueKind() == ValueKind::Text) {
+        const char* text = va_arg(ap, const char*);
+        v.text = text ? text : "";
+        return v;
+    }
+    for (int i = 0; i < p.dimension(); ++i)
+        v.numbers.push_back(p.valueKind() == ValueKind::Int ? double(va_arg(ap, int)) : va_arg(ap, double));
+    return v;
+}
+
+void recordWrite(Param& p, const ParamValue& v, bool atTime, double time)
+{
+    const std::string block = p.owner() ? p.owner()->openEdit() : std::string();
+    if (TestHost* h = TestHost::current())
+        h->journal().valueWrite(ValueWrite{p.name(), atTime, time, p.valueText(v), block});
+    if (p.owner())
+        p.owner()->notePluginEdit(p.name());
+}
+
+OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const char* name,
+                      OfxPropertySetHandle* propertySet)
+{
+    ParamSet* set = ParamSet::fromHandle(paramSet);
+    if (!set)
+        return refuse("paramDefine", nameOr(name), kOfxStatErrBadHandle);
+    if (!name || !*name || !paramType)
+        return refuse("paramDefine", nameOr(name), kOfxStatErrValue);
+    const std::string type = paramType;
+    TestHost* host = TestHost::current();
+    if (type == kOfxParamTypePage && host && !host->config().pagesSupported)
+        return refuse("paramDefine", std::string(name) + " (no pages on this host)", kOfxStatErrUnsupported);
+    if (type == kOfxParamTypeParametric || type == kOfxParamTypeStrChoice || type == kOfxParamTypeBytes)
+        return refuse("paramDefine", std::string(name) + " " + type, kOfxStatErrUnsupported);
+    if (!isParamType(type))
+        return refuse("paramDefine", std::string(name) + " " + type, kOfxStatErrUnknown);
+    if (set->forInstance())
+        return refuse("paramDefine", std::string(name) + " on an instance", kOfxStatErrBadHandle);
+    if (set->find(name))
+        return refuse("paramDefine", name, kOfxStatErrExists);
+    Param& p = set->add(std::make_unique<Param>(name, type));
+    if (propertySet)
+        *propertySet = p.properties().handle();
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetHandle(OfxParamSetHandle paramSet, const char* name, OfxParamHandle* param,
+                         OfxPropertySetHandle* propertySet)
+{
+    ParamSet* set = ParamSet::fromHandle(paramSet);
+    if (!set || !param)
+        return refuse("paramGetHandle", nameOr(name), kOfxStatErrBadHandle);
+    Param* p = name ? set->find(name) : nullptr;
+    if (!p)
+        return refuse("paramGetHandle", nameOr(name), kOfxStatErrUnknown);
+    *param = p->handle();
+    if (propertySet)
+        *propertySet = p->properties().handle();
+    return kOfxStatOK;
+}
+
+OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle* propHandle)
+{
+    ParamSet* set = ParamSet::fromHandle(paramSet);
+    if (!set || !propHandle)
+        return refuse("paramSetGetPropertySet", "", kOfxStatErrBadHandle);
+    *propHandle = set->properties().handle();
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* propHandle)
+{
+    Param* p = Param::fromHandle(param);
+    if (!p || !propHandle)
+        return refuse("paramGetPropertySet", "", kOfxStatErrBadHandle);
+    *propHandle = p->properties().handle();
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetValue(OfxParamHandle paramHandle, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetValue", paramHandle, st);
+    if (!p)
+        return st;
+    TestHost* host = TestHost::current();
+    va_list ap;
+    va_start(ap, paramHandle);
+    writeOut(*p, p->valueAt(host ? host->time() : 0.0), ap);
+    va_end(ap);
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetValueAtTime", paramHandle, st);
+    if (!p)
+        return st;
+    va_list ap;
+    va_start(ap, time);
+    writeOut(*p, p->valueAt(time), ap);
+    va_end(ap);
+    return kOfxStatOK;
+}
+
+// Derivative and integral of the piecewise-linear curve, for the double kinds.
+OfxStatus paramGetDerivative(OfxParamHandle paramHandle, OfxTime time, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetDerivative", paramHandle, st);
+    if (!p)
+        return st;
+    if (p->valueKind() != ValueKind::Double)
+        return refuse("paramGetDerivative", p->name() + " is not a double parameter", kOfxStatErrBadHandle);
+    const double h = 1e-4;
+    const ParamValue a = p->valueAt(time - h), b = p->valueAt(time + h);
+    ParamValue d;
+    for (size_t i = 0; i < a.numbers.size(); ++i)
+        d.numbers.push_back((b.numbers[i] - a.numbers[i]) / (2 * h));
+    va_list ap;
+    va_start(ap, time);
+    writeOut(*p, d, ap);
+    va_end(ap);
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetIntegral(OfxParamHandle paramHandle, OfxTime time1, OfxTime time2, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetIntegral", paramHandle, st);
+    if (!p)
+        return st;
+    if (p->valueKind() != ValueKind::Double)
+        return refuse("paramGetIntegral", p->name() + " is not a double parameter", kOfxStatErrBadHandle);
+    // Trapezoids between the ends and every key in between are exact for linear segments.
+    std::vector<double> times{time1};
+    for (double t : p->keyTimes())
+        if (t > std::min(time1, time2) && t < std::max(time1, time2))
+            times.push_back(t);
+    times.push_back(time2);
+    if (time2 < time1)
+        std::sort(times.begin() + 1, times.end() - 1, std::greater<double>());
+    ParamValue sum{std::vector<double>(size_t(p->dimension()), 0.0), {}};
+    for (size_t k = 1; k < times.size(); ++k) {
+        const ParamValue a = p->valueAt(times[k - 1]), b = p->valueAt(times[k]);
+        for (size_t i = 0; i < sum.numbers.size(); ++i)
+            sum.numbers[i] += 0.5 * (a.numbers[i] + b.numbers[i]) * (times[k] - times[k - 1]);
+    }
+    va_list ap;
+    va_start(ap, time2);
+    writeOut(*p, sum, ap);
+    va_end(ap);
+    return kOfxStatOK;
+}
+
+OfxStatus paramSetValue(OfxParamHandle paramHandle, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramSetValue", paramHandle, st);
+    if (!p)
+        return st;
+    va_list ap;
+    va_start(ap, paramHandle);
+    const ParamValue v = readIn(*p, ap);
+    va_end(ap);
+    TestHost* host = TestHost::current();
+    const double now = host ? host->time() : 0.0;
+    // An animated parameter takes the value as a key at the current time.
+    const bool keyed = !p->keyTimes().empty();
+    if (keyed)
+        p->setValueAtTime(now, v);
+    else
+        p->setValue(v);
+    recordWrite(*p, v, keyed, now);
+    return kOfxStatOK;
+}
+
+OfxStatus paramSetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramSetValueAtTime", paramHandle, st);
+    if (!p)
+        return st;
+    va_list ap;
+    va_start(ap, time);
+    const ParamValue v = readIn(*p, ap);
+    va_end(ap);
+    p->setValueAtTime(time, v);
+    recordWrite(*p, v, true, time);
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetNumKeys(OfxParamHandle paramHandle, unsigned int* numberOfKeys)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetNumKeys", paramHandle, st);
+    if (!p)
+        return st;
+    if (!numberOfKeys)
+        return refuse("paramGetNumKeys", p->name(), kOfxStatErrValue);
+    *numberOfKeys = unsigned(p->keyTimes().size());
+    return kOfxStatOK;
+}
+
+OfxStatus paramGetKeyTime(OfxParamHandle paramHandle, unsigned int nthKey, OfxTime* time)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetKeyTime", paramHandle, st);
+    if (!p)
+        return st;
+    const std::vector<double> keys = p->keyTimes();
+    if (nthKey >= keys.size() || !time)
+        return refuse("paramGetKeyTime", p->name() + " key " + std::to_string(nthKey), kOfxStatErrBadIndex);
+    *time = keys[nthKey];
+    return kOfxStatOK;
+}
+
+// direction 0: the key at time; -1: the last key before; 1: the first key after.
+OfxStatus paramGetKeyIndex(OfxParamHandle paramHandle, OfxTime time, int direction, int* index)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramGetKeyIndex", paramHandle, st);
+    if (!p)
+        return st;
+    if (!index)
+        return refuse("paramGetKeyIndex", p->name(), kOfxStatErrValue);
+    const std::vector<double> keys = p->keyTimes();
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const double t = keys[size_t(i)];
+        if ((direction == 0 && t == time) || (direction > 0 && t > time)) {
+            *index = i;
+            return kOfxStatOK;
+        }
+    }
+    if (direction < 0)
+        for (int i = int(keys.size()) - 1; i >= 0; --i)
+            if (keys[size_t(i)] < time) {
+                *index = i;
+                return kOfxStatOK;
+            }
+    return kOfxStatFailed;  // no such key: an answer, not a misuse
+}
+
+OfxStatus paramDeleteKey(OfxParamHandle paramHandle, OfxTime time)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramDeleteKey", paramHandle, st);
+    if (!p)
+        return st;
+    if (!p->deleteKey(time))
+        return refuse("paramDeleteKey", p->name() + " has no key at " + std::to_string(time), kOfxStatErrBadIndex);
+    if (p->owner())
+        p->owner()->notePluginEdit(p->name());
+    return kOfxStatOK;
+}
+
+OfxStatus paramDeleteAllKeys(OfxParamHandle paramHandle)
+{
+    OfxStatus st;
+    Param* p = valuedParam("paramDeleteAllKeys", paramHandle, st);
+    if (!p)
+        return st;
+    p->deleteAllKeys();
+    if (p->owner())
+        p->owner()->notePluginEdit(p->name());
+    return kOfxStatOK;
+}
+
+OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset, const OfxRangeD*)
+{
+    OfxStatus st;
+    Param* to = valuedParam("paramCopy", paramTo, st);
+    if (!to)
+        return st;
+    Param* from = valuedParam("paramCopy", paramFrom, st);
+    if (!from)
+        return st;
+    if (to->type() != from->type())
+        return refuse("paramCopy", from->name() + " to " + to->name() + ": different types", kOfxStatErrValue);
+    to->copyFrom(*from, dstOffset);
+    if (to->owner())
+        to->owner()->notePluginEdit(to->name());
+    return kOfxStatOK;
+}
+
+OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name)
+{
+    ParamSet* set = ParamSet::fromHandle(paramSet);
+    if (!set)
+        return refuse("paramEditBegin", nameOr(name), kOfxStatErrBadHandle);
+    set->beginEdit(nameOr(name));
+    if (TestHost* h = TestHost::current())
+        h->journal().editBlock(EditBlock{nameOr(name), false});
+    return kOfxStatOK;
+}
+
+OfxStatus paramEditEnd(OfxParamSetHandle paramSet)
+{
+    ParamSet* set = ParamSet::fromHandle(paramSet);
+    if (!set)
+        return refuse("paramEditEnd", "", kOfxStatErrBadHandle);
+    const std::string name = set->openEdit();
+    if (!set->endEdit())
+        return refuse("paramEditEnd", "no edit block open", kOfxStatFailed);
+    if (TestHost* h = TestHost::current())
+        h->journal().editBlock(EditBlock{name, true});
+    return kOfxStatOK;
+}
+
+const OfxParameterSuiteV1 kSuite = {
+    paramDefine,     paramGetHandle,     paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
+    paramGetValueAtTime, paramGetDerivative, paramGetIntegral,   paramSetValue,       paramSetValueAtTime,
+    paramGetNumKeys, paramGetKeyTime,    paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
+    paramCopy,       paramEditBegin,     paramEditEnd,
+};
+
+}  // namespace
+
+const OfxParameterSuiteV1* parameterSuiteV1()
+{
+    return &kSuite;
+}
+
+}  // namespace testhost

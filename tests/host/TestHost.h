@@ -1,0 +1,79 @@
+// The test host: what setHost hands to a plug-in (its description and fetchSuite), the
+// suites behind it, and the journal of what the plug-in did. One TestHost lives at a time,
+// since a loaded plug-in keeps the host it was given for the life of the process.
+#pragma once
+
+#include "ofx/api/OfxApi.h"
+#include "tests/host/Journal.h"
+#include "tests/host/PropertySet.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+struct HostConfig {
+    std::string name = "HuemillTestHost";  // kOfxPropName
+    std::string label = "Huemill test host";
+    std::vector<int> version = {1, 0, 0};
+    std::string versionLabel = "1.0.0";
+    // GPU render support the host reports: "false", "true" or "needed".
+    std::string openCLRenderSupported = "false";
+    std::string cudaRenderSupported = "false";
+    std::string metalRenderSupported = "false";
+    bool pagesSupported = true;  // without pages, defining a page parameter is refused
+    // Suites not offered: a suite name withholds every version, "name/2" one version.
+    std::set<std::string> withheldSuites;
+    unsigned threads = 4;                         // the multi-thread suite's CPU count
+    OfxStatus questionReply = kOfxStatReplyYes;   // answer to kOfxMessageQuestion
+    bool progressCancelled = false;               // progressUpdate answers kOfxStatReplyNo
+    // After an action, tell the plug-in of the values it set (begin/changed/end with
+    // kOfxChangePluginEdited), as interactive hosts do.
+    bool deliverPluginEdits = true;
+    double firstTime = 0.0, lastTime = 100.0;     // time line bounds
+};
+
+class TestHost {
+public:
+    explicit TestHost(HostConfig config = HostConfig());
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    static TestHost* current();
+
+    const HostConfig& config() const { return config_; }
+    PropertySet& description() { return *description_; }
+    OfxHost* ofxHost() { return &ofxHost_; }
+    Journal& journal() { return journal_; }
+
+    // What fetchSuite answers (null for a suite not offered); recorded in the journal.
+    const void* fetchSuite(const char* name, int version);
+
+    // The time line's current time (the time line suite reads and moves it).
+    double time() const;
+    void setTime(double time);
+
+    // Memory suite bookkeeping: blocks handed out and not yet freed.
+    void* allocate(size_t bytes);
+    bool release(void* block);
+    size_t liveAllocations() const;
+
+private:
+    HostConfig config_;
+    std::unique_ptr<PropertySet> description_;
+    OfxHost ofxHost_;
+    Journal journal_;
+    mutable std::mutex mutex_;
+    double time_ = 0.0;
+    std::map<void*, size_t> allocations_;
+};
+
+// Records a call the host refused and returns its status.
+OfxStatus refuse(const char* function, const std::string& detail, OfxStatus status);
+
+}  // namespace testhost
