@@ -4,6 +4,7 @@
 #include "tests/host/TestHost.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace testhost {
@@ -21,11 +22,16 @@ bool isFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string withoutSlash(std::string path)
+// The absolute path without "." or ".." parts or a trailing slash; as given when it does not exist.
+std::string cleanPath(const std::string& path)
 {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    std::error_code error;
+    std::string clean = std::filesystem::weakly_canonical(path, error).string();
+    if (error || clean.empty())
+        clean = path;
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
+    return clean;
 }
 
 // X.ofx.bundle/Contents/<architecture>/X.ofx
@@ -134,7 +140,7 @@ std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, Ofx
 
 std::unique_ptr<Bundle> Bundle::open(const std::string& path)
 {
-    const std::string clean = withoutSlash(path);
+    const std::string clean = cleanPath(path);
     std::unique_ptr<Bundle> b(new Bundle);
     b->bundlePath_ = isDirectory(clean) ? clean : clean.substr(0, clean.rfind("/Contents/"));
     b->binaryPath_ = isDirectory(clean) ? binaryOf(clean) : clean;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 using namespace testhost;
@@ -76,10 +77,18 @@ int demo(const Options& o)
     printDescription(std::cout, plugin);
 
     const std::vector<std::string> contexts = plugin.descriptor().properties().getStrings(kOfxImageEffectPropSupportedContexts);
+    std::string printed;
     for (const std::string& context : contexts) {
         if (!step("describe in " + context, plugin.describeInContext(context)))
             return 1;
-        printContext(std::cout, plugin.contextDescriptor(context));
+        std::ostringstream description;
+        printContext(description, plugin.contextDescriptor(context));
+        const std::string body = description.str().substr(description.str().find('\n') + 1);
+        if (!printed.empty() && body == printed)
+            std::cout << "Context " << context << ": the same clips and parameters\n";
+        else
+            std::cout << description.str();
+        printed = body;
     }
     const std::string context = contexts.empty() ? kOfxImageEffectContextFilter : contexts.front();
 
