@@ -38,8 +38,13 @@ EffectTest::~EffectTest() { plugin_->unload(); }
 
 std::unique_ptr<Instance> EffectTest::createInstance()
 {
+    return createInstance(SavedValues());
+}
+
+std::unique_ptr<Instance> EffectTest::createInstance(const SavedValues& saved)
+{
     OfxStatus status = kOfxStatFailed;
-    std::unique_ptr<Instance> instance = plugin_->createInstance(kOfxImageEffectContextFilter, &status);
+    std::unique_ptr<Instance> instance = plugin_->createInstance(kOfxImageEffectContextFilter, saved, &status);
     EXPECT_TRUE(instance) << "create instance failed with " << status;
     return instance;
 }

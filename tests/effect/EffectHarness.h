@@ -27,6 +27,8 @@ public:
 
     testhost::TestHost& host() { return *host_; }
     std::unique_ptr<testhost::Instance> createInstance();
+    // An instance of a saved project: its parameters start from saved.
+    std::unique_ptr<testhost::Instance> createInstance(const testhost::SavedValues& saved);
 
     // The bundle's own instance object behind a test host instance.
     static GainPlugin& plugin(testhost::Instance& instance);

@@ -129,7 +129,15 @@ bool Plugin::hasContextDescriptor(const std::string& context) const
 
 std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status)
 {
+    return createInstance(context, SavedValues(), status);
+}
+
+std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, const SavedValues& saved,
+                                                 OfxStatus* status)
+{
     auto instance = std::unique_ptr<Instance>(new Instance(*this, contextDescriptor(context), instances_++));
+    for (const auto& value : saved)
+        instance->param(value.first).setValue(value.second);
     const OfxStatus st = instance->create();
     if (status)
         *status = st;

@@ -46,6 +46,15 @@ Param& Instance::param(const std::string& name)
     return *p;
 }
 
+std::map<std::string, ParamValue> Instance::savedValues() const
+{
+    std::map<std::string, ParamValue> values;
+    for (const auto& p : effect_->params().params())
+        if (p->valueKind() != ValueKind::None)
+            values[p->name()] = p->value();
+    return values;
+}
+
 OfxStatus Instance::action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail)
 {
     ++depth_;

@@ -8,6 +8,7 @@
 #include "tests/host/Effect.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ public:
     PropertySet& properties() { return effect_->properties(); }
     Clip& clip(const std::string& name);    // throws std::out_of_range
     Param& param(const std::string& name);  // throws std::out_of_range
+    // The static value of every parameter that has one, as a host saves it with a project.
+    std::map<std::string, ParamValue> savedValues() const;
 
     OfxStatus beginInstanceChanged(const std::string& reason = kOfxChangeUserEdited);
     // type is kOfxTypeParameter or kOfxTypeClip.
