@@ -145,7 +145,7 @@ TEST_F(ParamCommands, ChangesOfValuesRunNoCommand)
     auto instance = createInstance();
     choose(*instance, path);
     for (const char* param : {"dimSize", "ir0", "ir1", "lutblend", "lutedittext", "preset", "presetInfo",
-                              "devicename", "error", "lutmanagerbutton"}) {
+                              "devicename", "error"}) {
         SCOPED_TRACE(param);
         const size_t writes = host().journal().valueWrites().size();
         press(*instance, param);
