@@ -57,7 +57,7 @@ case "${1:-}" in
   demo)
     install_packages
     build build
-    start_display
+    # No display: a message box the plug-in raises is written to standard error instead.
     exec ./build/tests/host/huemill-host demo --bundle build/Huemill.ofx.bundle --out huemill-demo.png
     ;;
   test)

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "effect/ModalMode.h"
+#include "effect/DesktopLink.h"
 #include "effect/ParamNames.h"
 #include "ofx/Exceptions.h"
 #include "platform/TempDir.h"
@@ -95,7 +95,8 @@ void GainPlugin::render(const OFX::RenderArguments& args)
 {
     lastRenderTime = args.time;
 
-    if (renderableComponentBytes(dstClip->getPixelDepth()) == 0 || renderableComponentCount(dstClip->getPixelComponents()) == 0)
+    if (renderableComponentBytes(dstClip->getPixelDepth()) == 0 ||
+        renderableComponentCount(dstClip->getPixelComponents()) == 0)
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
 
     ImageRender processor(*this);

@@ -1,7 +1,7 @@
 #include "effect/GainPluginFactory.h"
 
+#include "effect/DesktopLink.h"
 #include "effect/GainPlugin.h"
-#include "effect/ModalMode.h"
 #include "effect/ParamNames.h"
 #include "ofx/HostDescription.h"
 #include "support/StringUtils.h"

@@ -71,8 +71,8 @@ OpenCLImageKernel::SetUp OpenCLImageKernel::setUp(std::string& buildError)
     }
 }
 
-bool OpenCLImageKernel::apply(const LutParams& lut, int width, int height, Pixels pixels,
-                              const void* source, void* destination)
+bool OpenCLImageKernel::apply(const LutParams& lut, int width, int height, Pixels pixels, const void* source,
+                              std::size_t sourceRowBytes, void* destination, std::size_t destinationRowBytes)
 {
     std::lock_guard<std::mutex> hold(mutex);
     if (!loaded)
@@ -89,7 +89,7 @@ bool OpenCLImageKernel::apply(const LutParams& lut, int width, int height, Pixel
                 err = result;
         };
 
-        cl::Image2D input(device->context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, format, w, h, 0,
+        cl::Image2D input(device->context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, format, w, h, sourceRowBytes,
                           const_cast<void*>(source), &step);
         track(step);
         cl::Image2D output(device->context, CL_MEM_WRITE_ONLY, format, w, h, 0, nullptr, &step);
@@ -114,7 +114,7 @@ bool OpenCLImageKernel::apply(const LutParams& lut, int width, int height, Pixel
             track(device->queue.enqueueNDRangeKernel(kernel, cl::NullRange, cl::NDRange(w, h),
                                                       cl::NullRange));
         if (err == CL_SUCCESS)
-            track(device->queue.enqueueReadImage(output, CL_TRUE, {0, 0, 0}, {w, h, 1}, 0, 0,
+            track(device->queue.enqueueReadImage(output, CL_TRUE, {0, 0, 0}, {w, h, 1}, destinationRowBytes, 0,
                                                  destination));
         if (err != CL_SUCCESS)
             loaded = false;

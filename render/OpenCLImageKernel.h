@@ -2,6 +2,7 @@
 // The CPU path's own OpenCL device: one context, program and queue for the whole process, set up
 // on first use on the first platform's GPU (else CPU) device. Every use is serialised.
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -24,11 +25,12 @@ public:
     // the build log; the next call tries again.
     SetUp setUp(std::string& buildError);
 
-    // Runs "apply_lut" over w × h contiguous RGBA pixels. False when the device is not set up or
-    // a step fails (the next setUp then starts again); `destination` holds the result only on
-    // success.
+    // Runs "apply_lut" over w × h RGBA pixels whose rows lie `sourceRowBytes` and
+    // `destinationRowBytes` apart (positive, at least a row's pixels). False when the device is
+    // not set up or a step fails (the next setUp then starts again); `destination` holds the
+    // result only on success.
     bool apply(const LutParams& lut, int width, int height, Pixels pixels, const void* source,
-               void* destination);
+               std::size_t sourceRowBytes, void* destination, std::size_t destinationRowBytes);
 
 private:
     struct Device;

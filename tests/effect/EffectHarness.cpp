@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "lut/LutInterpolation.h"
+#include "platform/TempDir.h"
 
 using namespace testhost;
 
@@ -36,6 +42,15 @@ EffectTest::EffectTest(HostConfig config)
 
 EffectTest::~EffectTest() { plugin_->unload(); }
 
+SavedValues savedValues(Instance& instance)
+{
+    SavedValues values;
+    for (const auto& param : instance.effect().params().params())
+        if (param->valueKind() != ValueKind::None)
+            values[param->name()] = param->value();
+    return values;
+}
+
 std::unique_ptr<Instance> EffectTest::createInstance()
 {
     return createInstance(SavedValues());
@@ -44,7 +59,11 @@ std::unique_ptr<Instance> EffectTest::createInstance()
 std::unique_ptr<Instance> EffectTest::createInstance(const SavedValues& saved)
 {
     OfxStatus status = kOfxStatFailed;
-    std::unique_ptr<Instance> instance = plugin_->createInstance(kOfxImageEffectContextFilter, saved, &status);
+    std::unique_ptr<Instance> instance =
+        plugin_->createInstance(kOfxImageEffectContextFilter, &status, [&saved](Instance& restored) {
+            for (const auto& value : saved)
+                restored.param(value.first).setValue(value.second);
+        });
     EXPECT_TRUE(instance) << "create instance failed with " << status;
     return instance;
 }
@@ -59,10 +78,27 @@ std::shared_ptr<TestImage> EffectTest::renderCopy(Instance& instance, const std:
                                                   const RenderRequest& request)
 {
     instance.clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
-    auto output = std::make_shared<TestImage>(source->depth(), source->components(), source->bounds(), 8);
+    const int padding = source->rowBytes() - source->width() * source->pixelBytes();
+    auto output = std::make_shared<TestImage>(source->depth(), source->components(), source->bounds(), padding);
     instance.clip(kOfxImageEffectOutputClipName).setImage(output);
     EXPECT_EQ(instance.render(request), kOfxStatOK);
     return output;
+}
+
+SharedFilesLock::SharedFilesLock()
+    : fd(::open((std::string(huemillTempDir()) + "huemill-shared-files-test.lock").c_str(),
+                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
+{
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+}
+
+SharedFilesLock::~SharedFilesLock()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inputRange1)
@@ -75,15 +111,17 @@ Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inp
 TestImage expectedThroughLut(const TestImage& source, const Lut& lut, float blend)
 {
     TestImage out(source.depth(), source.components(), source.bounds());
-    const bool normalize = lut.getInputRange0() != 0.0f || lut.getInputRange1() != 1.0f;
+    const float scale = lutInputScale(lut.getInputRange0(), lut.getInputRange1());
     const OfxRectI b = source.bounds();
     const int c = source.componentCount();
     for (int y = b.y1; y < b.y2; ++y)
         for (int x = b.x1; x < b.x2; ++x) {
             float in[4] = {source.get(x, y, 0), source.get(x, y, 1), source.get(x, y, 2),
                            c == 4 ? source.get(x, y, 3) : 1.0f};
-            float looked[4] = {0, 0, 0, 1};
-            applyLutCPU(in, looked, lut.getData(), lut.getInputRange0(), lut.getInputRange1(), normalize,
+            float mapped[4] = {0, 0, 0, 0}, looked[4] = {0, 0, 0, 1};
+            for (int k = 0; k < 3; ++k)
+                mapped[k] = std::min(1.0f, std::max(0.0f, (in[k] - lut.getInputRange0()) * scale));
+            applyLutCPU(mapped, looked, lut.getData(), 0.0f, 1.0f, false,
                         static_cast<unsigned char>(lut.getDimSize()), 1, 4);
             for (int k = 0; k < c; ++k)
                 out.set(x, y, k, looked[k] * blend + in[k] * (1.0f - blend));

@@ -17,9 +17,9 @@ namespace {
 const OfxRectI kBounds{-6, 4, 45, 31};
 
 // In-range colours with an alpha that varies, so that every channel's path shows.
-std::shared_ptr<TestImage> sourceImage(const Format& f, OfxRectI bounds = kBounds)
+std::shared_ptr<TestImage> sourceImage(const Format& f, OfxRectI bounds = kBounds, int padding = 12)
 {
-    auto image = std::make_shared<TestImage>(f.depth, f.components, bounds, 12);
+    auto image = std::make_shared<TestImage>(f.depth, f.components, bounds, padding);
     image->fill([](int x, int y, int c) {
         const float v[4] = {float((x * 37 + y * 11) % 97) / 96.0f, float((x * 5 + y * 23) % 89) / 88.0f,
                             float((x * 13 + y * 7 + 40) % 83) / 82.0f, float((x + y * 3) % 10) / 9.0f};
@@ -107,22 +107,26 @@ TEST_F(InstanceRender, RefusedFramesFailTheRenderAndWriteNothing)
     }
 }
 
+// Rows padded by a whole number of RGBA pixels are handed to the device as they are; other
+// paddings and formats go through packed rows.
 TEST_F(InstanceRender, LutRendersOnOpenCLLikeTheTetrahedralLookupBlended)
 {
-    for (const float blend : {1.0f, 0.35f}) {
-        for (const Format& f : renderFormats()) {
-            SCOPED_TRACE(describe(f) + " blend " + std::to_string(blend));
-            auto instance = createInstance();
-            plugin(*instance).makeLutCurrent(twisted33());
-            instance->param("lutblend").setDouble(blend);
-            const auto source = sourceImage(f);
-            const auto output = renderCopy(*instance, source);
-            EXPECT_EQ(deviceStatus(*instance), "OpenCL");
-            std::string why;
-            EXPECT_TRUE(output->samePixels(expectedThroughLut(*source, twisted33(), blend), &why,
-                                           roundingTolerance(f.depth)))
-                << why;
-            EXPECT_TRUE(output->paddingIntact());
+    for (const int padding : {12, 32}) {
+        for (const float blend : {1.0f, 0.35f}) {
+            for (const Format& f : renderFormats()) {
+                SCOPED_TRACE(describe(f) + " blend " + std::to_string(blend) + " padding " + std::to_string(padding));
+                auto instance = createInstance();
+                plugin(*instance).makeLutCurrent(twisted33());
+                instance->param("lutblend").setDouble(blend);
+                const auto source = sourceImage(f, kBounds, padding);
+                const auto output = renderCopy(*instance, source);
+                EXPECT_EQ(deviceStatus(*instance), "OpenCL");
+                std::string why;
+                EXPECT_TRUE(output->samePixels(expectedThroughLut(*source, twisted33(), blend), &why,
+                                               roundingTolerance(f.depth)))
+                    << why;
+                EXPECT_TRUE(output->paddingIntact());
+            }
         }
     }
 }
@@ -170,9 +174,9 @@ TEST(InstanceRenderThreads, WindowSplitOverThreadsWritesExactlyTheWindow)
             auto instance = test.createInstance();
             if (withLut)
                 EffectTest::plugin(*instance).makeLutCurrent(twisted33());
-            const auto source = sourceImage(f, bounds);
+            const auto source = sourceImage(f, bounds, 32);
             instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
-            auto output = std::make_shared<TestImage>(f.depth, f.components, bounds, 20);
+            auto output = std::make_shared<TestImage>(f.depth, f.components, bounds, 48);
             output->fill([](int, int, int) { return 0.5f; });
             instance->clip(kOfxImageEffectOutputClipName).setImage(output);
             RenderRequest request;

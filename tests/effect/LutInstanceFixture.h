@@ -37,9 +37,11 @@ struct ScriptedDesktop {
 
 // The bundle in the test host, a scratch folder for LUT files and a scripted desktop. Every test
 // here may read and clear words of the real shared image file (a preset the desktop application
-// announces), so their tests take the lock "huemill_shared_files".
+// announces), so it holds the shared files' lock.
 class LutInstanceTest : public ::testing::Test, public harness::EffectTest {
 protected:
+    harness::SharedFilesLock sharedFiles;
+
     // The plug-in never misuses the host.
     void TearDown() override;
     // Chooses path in the file dialog ("Choose file").

@@ -1,5 +1,5 @@
 // The two files the instances share with the desktop application, in the real shared folder.
-// Every test here takes the lock "huemill_shared_files" (see CMakeLists.txt).
+// Every test here holds the shared files' lock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -59,7 +59,10 @@ bool allZero(const std::string& path)
     return true;
 }
 
-class SharedFiles : public ::testing::Test, public EffectTest {};
+class SharedFiles : public ::testing::Test, public EffectTest {
+protected:
+    SharedFilesLock lock;
+};
 
 TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)
 {
@@ -80,7 +83,8 @@ TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)
 TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThem)
 {
     auto first = createInstance();
-    const std::vector<unsigned char> head = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'H', 'u', 'e'};
+    // The fifth word stays 0: in the image file it would announce a preset the new instance takes.
+    const std::vector<unsigned char> head = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 'H', 'u', 'e'};
     for (const SharedFile& f : kFiles) {
         writeAt(pathOf(f), 0, head);
         writeAt(pathOf(f), off_t(f.size) - 3, {0xA1, 0xA2, 0xA3});

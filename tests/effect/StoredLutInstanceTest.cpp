@@ -143,7 +143,7 @@ TEST_F(StoredLut, SavedProjectRendersTheSameInAFreshProcessWithoutTheFile)
     auto instance = createInstance();
     choose(*instance, path);
     const std::string frame = packed(*renderCopy(*instance, source));
-    writeProject(dir.file("project"), instance->savedValues());
+    writeProject(dir.file("project"), savedValues(*instance));
     std::remove(path.c_str());
 
     ScopedEnv project("HUEMILL_TEST_PROJECT", dir.file("project").c_str());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 using namespace testhost;
 
 namespace {
@@ -221,6 +224,56 @@ TEST_F(Lifecycle, ThePluginHearsOfItsOwnEditsAfterTheAction)
     EXPECT_EQ(instance->changeParam("gain"), kOfxStatOK);
     EXPECT_EQ(changed, (std::vector<std::string>{"gain OfxChangeUserEdited", "status OfxChangePluginEdited"}));
     EXPECT_EQ(instance->param("status").getString(), "busy");
+}
+
+TEST_F(Lifecycle, RestoredValuesAreThereWhenTheInstanceIsCreated)
+{
+    Plugin& p = described();
+    double gainAtCreation = 0;
+    fake.handlers[kOfxActionCreateInstance] = [&](const void* h, OfxPropertySetHandle, OfxPropertySetHandle) {
+        OfxParamSetHandle set;
+        fake.effects->getParamSet((OfxImageEffectHandle)h, &set);
+        OfxParamHandle gain;
+        fake.params->paramGetHandle(set, "gain", &gain, nullptr);
+        fake.params->paramGetValue(gain, &gainAtCreation);
+        return kOfxStatOK;
+    };
+    auto instance = p.createInstance(kOfxImageEffectContextFilter, nullptr,
+                                     [](Instance& i) { i.param("gain").setDouble(0.25); });
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(gainAtCreation, 0.25);
+}
+
+TEST_F(Lifecycle, AFailedCreationIsNeverDestroyed)
+{
+    Plugin& p = described();
+    fake.handlers[kOfxActionCreateInstance] = [](const void*, OfxPropertySetHandle, OfxPropertySetHandle) {
+        return kOfxStatErrMemory;
+    };
+    OfxStatus status = kOfxStatOK;
+    EXPECT_EQ(p.createInstance(kOfxImageEffectContextFilter, &status), nullptr);
+    EXPECT_EQ(status, kOfxStatErrMemory);
+    EXPECT_EQ(fake.seen.back(), kOfxActionCreateInstance);
+}
+
+// As while a window runs inside an instance-changed action: the host renders meanwhile.
+TEST_F(Lifecycle, AnotherThreadMayRenderWhileAnActionBlocks)
+{
+    const TestImage source = TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 8, 8});
+    auto instance = instanceWith(source);
+    std::promise<void> rendered;
+    std::shared_future<void> done = rendered.get_future().share();
+    fake.handlers[kOfxActionInstanceChanged] = [done](const void*, OfxPropertySetHandle, OfxPropertySetHandle) {
+        done.wait();
+        return kOfxStatOK;
+    };
+    OfxStatus changed = kOfxStatFailed;
+    std::thread interfaceThread([&] { changed = instance->changeParam("gain"); });
+    EXPECT_EQ(instance->render(), kOfxStatOK);
+    rendered.set_value();
+    interfaceThread.join();
+    EXPECT_EQ(changed, kOfxStatOK);
+    EXPECT_TRUE(instance->clip(kOfxImageEffectOutputClipName).image()->samePixels(source));
 }
 
 TEST_F(Lifecycle, IsIdentityAnswersWithClipAndTime)

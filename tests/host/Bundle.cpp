@@ -127,17 +127,12 @@ bool Plugin::hasContextDescriptor(const std::string& context) const
     return contexts_.count(context) != 0;
 }
 
-std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status)
-{
-    return createInstance(context, SavedValues(), status);
-}
-
-std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, const SavedValues& saved,
-                                                 OfxStatus* status)
+std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status,
+                                                 const std::function<void(Instance&)>& restore)
 {
     auto instance = std::unique_ptr<Instance>(new Instance(*this, contextDescriptor(context), instances_++));
-    for (const auto& value : saved)
-        instance->param(value.first).setValue(value.second);
+    if (restore)
+        restore(*instance);
     const OfxStatus st = instance->create();
     if (status)
         *status = st;

@@ -5,6 +5,7 @@
 #include "ofx/api/OfxApi.h"
 #include "tests/host/Effect.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,9 +16,6 @@ namespace testhost {
 
 class Instance;
 class PropertySet;
-
-// Parameter values by name, as a host saves them with a project.
-using SavedValues = std::map<std::string, ParamValue>;
 
 struct BundleError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -47,12 +45,10 @@ public:
     bool hasContextDescriptor(const std::string& context) const;
 
     // Creates an instance in a described context; null when the plug-in fails the action
-    // (its status in *status).
-    std::unique_ptr<Instance> createInstance(const std::string& context, OfxStatus* status = nullptr);
-    // Creates an instance as a host does when it opens a saved project: the parameters named in
-    // saved start from those values instead of their defaults.
-    std::unique_ptr<Instance> createInstance(const std::string& context, const SavedValues& saved,
-                                             OfxStatus* status = nullptr);
+    // (its status in *status). restore runs before the create action, as a host restores a
+    // saved project: it may set parameter values and attach clip images.
+    std::unique_ptr<Instance> createInstance(const std::string& context, OfxStatus* status = nullptr,
+                                             const std::function<void(Instance&)>& restore = nullptr);
 
     // Calls the main entry and records the call.
     OfxStatus callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,

@@ -15,7 +15,10 @@ void setHost(OfxHost* host)
 OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle in, OfxPropertySetHandle out)
 {
     FakePlugin& p = FakePlugin::get();
-    p.seen.push_back(action);
+    {
+        std::lock_guard<std::mutex> lock(p.seenMutex);
+        p.seen.push_back(action);
+    }
     if (std::strcmp(action, kOfxActionLoad) == 0) {
         p.props = static_cast<const OfxPropertySuiteV1*>(p.fetch(kOfxPropertySuite, 1));
         p.effects = static_cast<const OfxImageEffectSuiteV1*>(p.fetch(kOfxImageEffectSuite, 1));

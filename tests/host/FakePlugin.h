@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace testhost {
@@ -25,6 +26,7 @@ struct FakePlugin {
     const OfxParameterSuiteV1* params = nullptr;
     std::map<std::string, Handler> handlers;  // by action name; missing ones answer kOfxStatReplyDefault
     std::vector<std::string> seen;            // actions received, in order
+    std::mutex seenMutex;
 
     // The default filter's pieces, for tests that replace one handler and keep the rest.
     OfxStatus describe(const void* handle);

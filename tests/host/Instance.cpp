@@ -46,21 +46,11 @@ Param& Instance::param(const std::string& name)
     return *p;
 }
 
-std::map<std::string, ParamValue> Instance::savedValues() const
-{
-    std::map<std::string, ParamValue> values;
-    for (const auto& p : effect_->params().params())
-        if (p->valueKind() != ValueKind::None)
-            values[p->name()] = p->value();
-    return values;
-}
-
 OfxStatus Instance::action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail)
 {
     ++depth_;
     const OfxStatus st = plugin_.callAction(name, effect_->handle(), in, out, effect_->label(), detail);
-    --depth_;
-    if (depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)
+    if (--depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)
         deliverPluginEdits();
     return st;
 }
@@ -86,13 +76,18 @@ void Instance::deliverPluginEdits()
 
 OfxStatus Instance::create()
 {
-    return action(kOfxActionCreateInstance, nullptr, nullptr, context());
+    const OfxStatus st = action(kOfxActionCreateInstance, nullptr, nullptr, context());
+    created_ = st == kOfxStatOK || st == kOfxStatReplyDefault;
+    return st;
 }
 
 OfxStatus Instance::destroy()
 {
-    if (destroyed_)
+    // An instance whose creation failed is never destroyed by a host.
+    if (destroyed_ || !created_) {
+        destroyed_ = true;
         return kOfxStatOK;
+    }
     const OfxStatus st = plugin_.callAction(kOfxActionDestroyInstance, effect_->handle(), nullptr, nullptr,
                                             effect_->label());
     destroyed_ = true;

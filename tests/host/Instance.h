@@ -8,7 +8,6 @@
 #include "tests/host/Effect.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,8 +53,6 @@ public:
     PropertySet& properties() { return effect_->properties(); }
     Clip& clip(const std::string& name);    // throws std::out_of_range
     Param& param(const std::string& name);  // throws std::out_of_range
-    // The static value of every parameter that has one, as a host saves it with a project.
-    std::map<std::string, ParamValue> savedValues() const;
 
     OfxStatus beginInstanceChanged(const std::string& reason = kOfxChangeUserEdited);
     // type is kOfxTypeParameter or kOfxTypeClip.
@@ -84,6 +81,7 @@ private:
     friend class Plugin;
     Instance(Plugin& plugin, const Effect& contextDescriptor, int number);
     OfxStatus create();
+    bool created_ = false;
     OfxStatus action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail);
     std::shared_ptr<TestImage> outputImage();
 
@@ -91,7 +89,8 @@ private:
     std::unique_ptr<Effect> effect_;
     int number_;
     bool destroyed_ = false;
-    int depth_ = 0;  // actions in progress on the driving thread
+    // Actions in progress; another thread may drive the instance while one action blocks.
+    std::atomic<int> depth_{0};
 };
 
 }  // namespace testhost

@@ -1,49 +1,13 @@
 #include "platform/Processes.h"
-#include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/NamedProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <filesystem>
-
-extern char** environ;
 
 namespace {
 
 using huemill::platform::find_pids;
-
-// A copy of sleep under another name, running until the object goes.
-class NamedProcess
-{
-public:
-    NamedProcess(const ScratchDir& dir, const std::string& name)
-    {
-        const std::string program = dir.file(name);
-        std::filesystem::copy_file("/bin/sleep", program);
-        chmod(program.c_str(), 0755);
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
-        if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-            id = -1;
-    }
-    ~NamedProcess() { stop(); }
-    void stop()
-    {
-        if (id > 0) {
-            kill(id, SIGKILL);
-            waitpid(id, nullptr, 0);
-            id = -1;
-        }
-    }
-    pid_t pid() const { return id; }
-
-private:
-    pid_t id = -1;
-};
 
 bool contains(const std::vector<int>& pids, pid_t pid)
 {

@@ -103,6 +103,27 @@ TEST(CpuLutBand, WritesExactlyItsBandOfPaddedRows)
     }
 }
 
+TEST(CpuLutBand, InputsOutsideTheRangeTakeTheNearestEdge)
+{
+    const int n = 9;
+    const auto table = twistedTable(n);
+    const float inputs[][3] = {{-0.25f, 0.5f, 1.7f}, {-3.0f, 0.5f, 3.0f}};
+    const float edges[][3] = {{0.0f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f}};
+    const OfxRectI bounds{0, 0, 2, 1};
+    TestImage source(bounds, 3, 4), edge(bounds, 3, 4);
+    for (int x = 0; x < 2; ++x)
+        for (int k = 0; k < 3; ++k) {
+            source.set(x, 0, k, inputs[x][k]);
+            edge.set(x, 0, k, edges[x][k]);
+        }
+    TestImage out(bounds, 3, 4), expected(bounds, 3, 4);
+    applyLutToBand(source.view, out.view, bounds, {table.data(), n, 1.0f, 0.0f, 1.0f});
+    applyLutToBand(edge.view, expected.view, bounds, {table.data(), n, 1.0f, 0.0f, 1.0f});
+    for (int x = 0; x < 2; ++x)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out.get(x, 0, k), expected.get(x, 0, k)) << x << "," << k;
+}
+
 TEST(CpuLutBand, InputRangeIsHonoured)
 {
     const int n = 17;

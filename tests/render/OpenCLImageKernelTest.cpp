@@ -25,7 +25,8 @@ void runKernel(OpenCLImageKernel& kernel, const TestImage& source, TestImage& de
             readRowRGBA(source.view, b.y1 + y, b.x1, b.x2, &in[std::size_t(y) * w * 4]);
     }
     ASSERT_TRUE(kernel.apply(lut, w, h, bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats,
-                             bytes ? (const void*)in8.data() : in.data(), bytes ? (void*)out8.data() : out.data()));
+                             bytes ? (const void*)in8.data() : in.data(), std::size_t(w) * 4 * (bytes ? 1 : 4),
+                             bytes ? (void*)out8.data() : out.data(), std::size_t(w) * 4 * (bytes ? 1 : 4)));
     for (int y = 0; y < h; ++y) {
         if (bytes)
             writeRowRGBA(&out8[std::size_t(y) * w * 4], destination.view, b.y1 + y, b.x1, b.x2);
@@ -76,7 +77,7 @@ TEST(OpenCLImageKernel, FailedBuildReportsCodeAndLogAndKeepsTrying)
     }
     const float table[4] = {1, 1, 1, 1};
     float pixel[4] = {0, 0, 0, 1}, out[4];
-    EXPECT_FALSE(kernel.apply({table, 1, 1.0f, 0.0f, 1.0f}, 1, 1, OpenCLImageKernel::Pixels::Floats, pixel, out));
+    EXPECT_FALSE(kernel.apply({table, 1, 1.0f, 0.0f, 1.0f}, 1, 1, OpenCLImageKernel::Pixels::Floats, pixel, 16, out, 16));
 }
 
 }  // namespace

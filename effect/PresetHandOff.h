@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Hands a preset text to the desktop application as a file: savePath is deleted and written
+// anew (0600, never through a link) with the preset's bytes; the text itself goes to
+// diagnosticPath. A corrupt text (its count promises more than it holds) is reported in a box
+// titled "Error!" and all its decoded bytes are written.
+void writePresetHandOff(const std::string& text, const std::string& savePath,
+                        const std::string& diagnosticPath);

@@ -1,0 +1,49 @@
+#include "tests/testutil/NamedProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
+{
+    const std::string program = dir.file(name);
+    std::filesystem::copy_file("/bin/sleep", program);
+    chmod(program.c_str(), 0755);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
+    if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        id = -1;
+        return;
+    }
+    // posix_spawn may return before the kernel has given the child its new name and arguments.
+    const std::string cmdline = "/proc/" + std::to_string(id) + "/cmdline";
+    for (int tries = 0; tries < 500; ++tries) {
+        std::ifstream in(cmdline, std::ios::binary);
+        std::string argv0;
+        std::getline(in, argv0, '\0');
+        if (argv0 == program)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+NamedProcess::~NamedProcess()
+{
+    stop();
+}
+
+void NamedProcess::stop()
+{
+    if (id > 0) {
+        kill(id, SIGKILL);
+        waitpid(id, nullptr, 0);
+        id = -1;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tests/testutil/ScratchDir.h"
+
+#include <sys/types.h>
+
+#include <string>
+
+// A copy of sleep under another name in dir, running until stopped or the object goes; pid() is
+// -1 when it could not be started.
+class NamedProcess
+{
+public:
+    NamedProcess(const ScratchDir& dir, const std::string& name);
+    ~NamedProcess();
+    NamedProcess(const NamedProcess&) = delete;
+    NamedProcess& operator=(const NamedProcess&) = delete;
+
+    void stop();
+    pid_t pid() const { return id; }
+
+private:
+    pid_t id = -1;
+};
