@@ -232,8 +232,9 @@ TEST_F(StoredLut, HostChangeOfTheStoredLutReloadsAtTheEndOfTheChange)
     writeCubeFile(path, twistedTable(5), 5);
     const Lut first = makeLut(tableOfFile(path), 5);
     std::vector<float> second = twistedTable(3);
-    for (float& v : second)
-        v = 1.0f - v * 0.5f;
+    for (size_t i = 0; i < second.size(); ++i)
+        if (i % 4 != 3)
+            second[i] = 1.0f - second[i] * 0.5f;
     const Lut secondLut = makeLut(second, 3, 0.0f, 2.0f);
 
     auto instance = createInstance();
