@@ -1,5 +1,6 @@
 #include "effect/DesktopLink.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/testutil/MachineLock.h"
 #include "tests/testutil/NamedProcess.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,12 @@ using Settings = std::map<std::string, std::string>;
 const Message kVersionMessage = {
     "Error", "Huemill version 1.50 or higher is required for the OFX Plug-in. Please update Huemill."};
 
-TEST(DesktopLink, ModalModeFollowsTheSettings)
+// Launches stop short while any process on the machine has the application's name.
+class DesktopLink : public ::testing::Test {
+    ApplicationProcessLock applicationProcess;
+};
+
+TEST_F(DesktopLink, ModalModeFollowsTheSettings)
 {
     const struct {
         const char* value;  // null: no such line
@@ -41,7 +47,7 @@ struct Installed {
     std::string programPath = app.folder() + "/huemill-app";
 };
 
-TEST(DesktopLink, ChecksBeforeTheLaunch)
+TEST_F(DesktopLink, ChecksBeforeTheLaunch)
 {
     const struct {
         const char* name;
@@ -80,7 +86,7 @@ TEST(DesktopLink, ChecksBeforeTheLaunch)
     }
 }
 
-TEST(DesktopLink, NothingStartsWhileTheApplicationRuns)
+TEST_F(DesktopLink, NothingStartsWhileTheApplicationRuns)
 {
     TestHome home;
     Desktop desktop;
@@ -98,7 +104,7 @@ TEST(DesktopLink, NothingStartsWhileTheApplicationRuns)
     EXPECT_TRUE(desktop.messages().empty());
 }
 
-TEST(DesktopLink, PathReachesTheApplicationAsOneArgument)
+TEST_F(DesktopLink, PathReachesTheApplicationAsOneArgument)
 {
     ScratchDir dir;
     const std::string marker = dir.file("ran");
@@ -128,7 +134,7 @@ TEST(DesktopLink, PathReachesTheApplicationAsOneArgument)
     EXPECT_FALSE(fileExists(marker));
 }
 
-TEST(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
+TEST_F(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
 {
     for (bool modal : {true, false}) {
         SCOPED_TRACE(modal ? "modal" : "not modal");
@@ -155,7 +161,7 @@ TEST(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
     }
 }
 
-TEST(DesktopLink, ProgramThatCannotStartLaunchesNothing)
+TEST_F(DesktopLink, ProgramThatCannotStartLaunchesNothing)
 {
     TestHome home({{"ProgramPath", "/nonexistent/HuemillMac"}, {"Version", "1.5"}});
     Desktop desktop;

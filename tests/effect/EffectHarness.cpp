@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "lut/LutInterpolation.h"
-#include "platform/TempDir.h"
 
 using namespace testhost;
 
@@ -83,22 +78,6 @@ std::shared_ptr<TestImage> EffectTest::renderCopy(Instance& instance, const std:
     instance.clip(kOfxImageEffectOutputClipName).setImage(output);
     EXPECT_EQ(instance.render(request), kOfxStatOK);
     return output;
-}
-
-SharedFilesLock::SharedFilesLock()
-    : fd(::open((std::string(huemillTempDir()) + "huemill-shared-files-test.lock").c_str(),
-                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
-{
-    EXPECT_GE(fd, 0);
-    if (fd >= 0) {
-        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
-    }
-}
-
-SharedFilesLock::~SharedFilesLock()
-{
-    if (fd >= 0)
-        ::close(fd);
 }
 
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inputRange1)

@@ -10,6 +10,7 @@
 #include "effect/GainPlugin.h"
 #include "lut/Lut.h"
 #include "tests/host/TestHostApi.h"
+#include "tests/testutil/MachineLock.h"
 
 namespace harness {
 
@@ -49,18 +50,11 @@ private:
     testhost::Plugin* plugin_ = nullptr;
 };
 
-// Held by tests that change the real shared files or depend on their content. Test runs of
-// other build folders and worktrees share those files, so ctest's RESOURCE_LOCK alone is not
-// enough: this locks a file beside them for the life of the object.
-class SharedFilesLock {
+// Held by tests that change the real shared files or the fixed preset files beside them, or
+// depend on their content.
+class SharedFilesLock : public MachineLock {
 public:
-    SharedFilesLock();
-    ~SharedFilesLock();
-    SharedFilesLock(const SharedFilesLock&) = delete;
-    SharedFilesLock& operator=(const SharedFilesLock&) = delete;
-
-private:
-    int fd;
+    SharedFilesLock() : MachineLock("huemill-shared-files-test.lock") {}
 };
 
 // A LUT over its own table (kept by the Lut).

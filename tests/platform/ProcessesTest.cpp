@@ -1,4 +1,5 @@
 #include "platform/Processes.h"
+#include "tests/testutil/MachineLock.h"
 #include "tests/testutil/NamedProcess.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ bool contains(const std::vector<int>& pids, pid_t pid)
 
 TEST(Processes, FindsRunningProcessesByExactName)
 {
+    ApplicationProcessLock applicationProcess;
     ScratchDir dir;
     NamedProcess app(dir, "HuemillMac");
     NamedProcess longer(dir, "HuemillMacHelperProcess");  // longer than the kernel keeps
