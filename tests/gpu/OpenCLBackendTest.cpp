@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -49,14 +50,31 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
     }
 }
 
-// Waits for the device to let go of what a render handed it: the release runs
-// on the implementation's own thread after the kernel completes.
-bool settlesAt(const PoclQueue& cl, cl_uint references)
+// What a render handed the device is let go on the implementation's own thread after the
+// commands complete, a moment after clFinish returns: waits (bounded, generously) for a
+// reference count to come to its value.
+bool settlesAt(const std::function<cl_uint()>& references, cl_uint value)
 {
-    for (int i = 0; i < 1000 && cl.contextReferences() != references; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (references() != value && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return cl.contextReferences() == references;
+    return references() == value;
+}
+
+bool contextSettlesAt(const PoclQueue& cl, cl_uint value)
+{
+    return settlesAt([&cl] { return cl.contextReferences(); }, value);
+}
+
+// Until the device is done with a command, the command holds its queue; PoCL also keeps a
+// queue's last command until the next one comes. Between commands, a queue's count rests one
+// above the references that its users hold.
+constexpr cl_uint kLastCommand = 1;
+
+bool queueSettlesAt(const PoclQueue& cl, cl_uint value)
+{
+    return settlesAt([&cl] { return cl.queueReferences(); }, value);
 }
 
 TEST(OpenCLHostQueue, WithoutLutCopiesExactlyTheFrame)
@@ -119,20 +137,19 @@ TEST(OpenCLHostQueue, BuildsOncePerQueueAndHoldsTheQueue)
     PoclQueue cl;
     const std::vector<float> input = makeFrame(4, 4, 4, 3);
     Frame frame(cl, input, input.size(), 0.0f);
+    // Nothing has been enqueued yet.
     const cl_uint contextBefore = cl.contextReferences();
-    const cl_uint queueBefore = cl.queueReferences();
+    const cl_uint queueHeld = cl.queueReferences() + kLastCommand + 1;
 
     RunOpenCLKernel(cl.queue, 4, 4, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
-    const cl_uint contextAfterFirst = cl.contextReferences();
-    EXPECT_GT(contextAfterFirst, contextBefore) << "the first render builds a program";
-    const cl_uint queueAfterFirst = cl.queueReferences();
-    EXPECT_GT(queueAfterFirst, queueBefore) << "the queue is held while it keys the caches";
+    EXPECT_TRUE(queueSettlesAt(cl, queueHeld)) << "the queue is held once while it keys the caches";
+    EXPECT_TRUE(contextSettlesAt(cl, contextBefore + 1)) << "the first render builds a program";
 
     RunOpenCLKernel(cl.queue, 4, 4, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
-    EXPECT_EQ(cl.contextReferences(), contextAfterFirst) << "the second render builds nothing";
-    EXPECT_EQ(cl.queueReferences(), queueAfterFirst);
+    EXPECT_TRUE(queueSettlesAt(cl, queueHeld));
+    EXPECT_EQ(cl.contextReferences(), contextBefore + 1) << "the second render builds nothing";
 }
 
 TEST(OpenCLHostQueue, TwoQueuesGetTwoKernels)
@@ -147,12 +164,10 @@ TEST(OpenCLHostQueue, TwoQueuesGetTwoKernels)
 
     RunOpenCLKernel(cl.queue, 8, 2, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
-    const cl_uint afterFirstQueue = cl.contextReferences();
+    EXPECT_TRUE(contextSettlesAt(cl, before + 1)) << "a program for the first queue";
     RunOpenCLKernel(second, 8, 2, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     clFinish(second);
-    const cl_uint afterSecondQueue = cl.contextReferences();
-    EXPECT_GT(afterFirstQueue, before);
-    EXPECT_EQ(afterSecondQueue - afterFirstQueue, afterFirstQueue - before);
+    EXPECT_TRUE(contextSettlesAt(cl, before + 2)) << "and one for the second";
 
     // The second queue's kernel works on its own.
     const std::vector<float> table = makeCurvedTable(3);
@@ -168,14 +183,16 @@ TEST(OpenCLHostQueue, TableIsReleasedOnceTheKernelIsDone)
     PoclQueue cl;
     const std::vector<float> input = makeFrame(16, 16, 4, 5);
     Frame frame(cl, input, input.size(), 0.0f);
+    const cl_uint queueHeld = cl.queueReferences() + kLastCommand + 1;
     RunOpenCLKernel(cl.queue, 16, 16, frame.src(), frame.dst(), nullptr, 0, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
+    ASSERT_TRUE(queueSettlesAt(cl, queueHeld));
     const cl_uint settled = cl.contextReferences();
 
     std::vector<float> table = makeCurvedTable(9);
     RunOpenCLKernel(cl.queue, 16, 16, frame.src(), frame.dst(), table.data(), 9, 1.0f, 0.0f, 1.0f, 4, nullptr);
     cl.finish();
-    EXPECT_TRUE(settlesAt(cl, settled));
+    EXPECT_TRUE(contextSettlesAt(cl, settled));
     expectNear(frame.result(), expectedLutFrame(input, 4, table, 9, 1.0f, 0.0f, 1.0f), 2e-5f);
 }
 
