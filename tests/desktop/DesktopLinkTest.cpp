@@ -1,12 +1,12 @@
 #include "effect/DesktopLink.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/testutil/Eventually.h"
 #include "tests/testutil/MachineLock.h"
 #include "tests/testutil/NamedProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -150,8 +150,7 @@ TEST_F(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
         ASSERT_TRUE(installed.app.waitForCalls(1));
         if (!modal) {
             // Returning is up to the launching thread's scheduling: give it time, never the app.
-            for (int i = 0; i < 500 && !returned; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(eventually([&returned] { return returned.load(); }));
         }
         EXPECT_NE(returned.load(), modal);
         installed.app.release();

@@ -5,12 +5,10 @@
 
 #include <CL/cl.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/effect/EffectHarness.h"
 #include "tests/gpu/ExpectedLut.h"
 #include "tests/gpu/TestFrames.h"
+#include "tests/testutil/Eventually.h"
 
 using namespace testhost;
 using namespace harness;
@@ -70,8 +68,7 @@ cl_uint contextReferences(const OpenCLQueue& queue)
 // on the implementation's own thread once the kernel is done).
 cl_uint settledReferences(const OpenCLQueue& queue, cl_uint expected)
 {
-    for (int i = 0; i < 1000 && contextReferences(queue) != expected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    eventually([&] { return contextReferences(queue) == expected; });
     return contextReferences(queue);
 }
 

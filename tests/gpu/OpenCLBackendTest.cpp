@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include "tests/gpu/ExpectedLut.h"
 #include "tests/gpu/TestFrames.h"
 #include "tests/gpu/PoclQueue.h"
+#include "tests/testutil/Eventually.h"
 
 namespace {
 
@@ -51,20 +50,10 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
 }
 
 // What a render handed the device is let go on the implementation's own thread after the
-// commands complete, a moment after clFinish returns: waits (bounded, generously) for a
-// reference count to come to its value.
-bool settlesAt(const std::function<cl_uint()>& references, cl_uint value)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (references() != value && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return references() == value;
-}
-
+// commands complete, a moment after clFinish returns: these wait for a count to come to its value.
 bool contextSettlesAt(const PoclQueue& cl, cl_uint value)
 {
-    return settlesAt([&cl] { return cl.contextReferences(); }, value);
+    return eventually([&] { return cl.contextReferences() == value; });
 }
 
 // Until the device is done with a command, the command holds its queue; PoCL also keeps a
@@ -74,7 +63,7 @@ constexpr cl_uint kLastCommand = 1;
 
 bool queueSettlesAt(const PoclQueue& cl, cl_uint value)
 {
-    return settlesAt([&cl] { return cl.queueReferences(); }, value);
+    return eventually([&] { return cl.queueReferences() == value; });
 }
 
 TEST(OpenCLHostQueue, WithoutLutCopiesExactlyTheFrame)

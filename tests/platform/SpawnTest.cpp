@@ -1,4 +1,5 @@
 #include "platform/Spawn.h"
+#include "tests/testutil/Eventually.h"
 #include "tests/testutil/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -96,8 +95,7 @@ TEST(Spawn, DetachedProgramIsNotWaitedForAndIsReaped)
     EXPECT_EQ(program.calls()[0], (Args{"-plugin", "/tmp/LutPresetSave.luc"}));
 
     program.release();
-    for (int i = 0; i < 1000 && exitCode == -100; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(eventually([&exitCode] { return exitCode != -100; }));
     EXPECT_EQ(exitCode, 7);
     // Reaped: no child of this process is left, not even a zombie.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);

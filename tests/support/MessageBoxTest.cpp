@@ -1,4 +1,5 @@
 #include "support/MessageBox.h"
+#include "tests/testutil/Eventually.h"
 #include "tests/testutil/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
@@ -164,16 +165,16 @@ TEST(MessageBox, OffTheMainThreadTheBoxDoesNotWait)
     EXPECT_NE(written.find("again"), std::string::npos);
     EXPECT_EQ(desktop.zenity.calls().size(), 1u);
 
-    // Once it is dismissed, the next one is shown again.
+    // Once it is dismissed (and reaped, on a thread of its own), the next one is shown again.
     desktop.zenity.release();
     ASSERT_TRUE(desktop.zenity.waitForExits(1));
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 500 && desktop.zenity.calls().size() < 2; ++i) {
+    const bool shownAgain = eventually([&desktop] {
         std::thread([] { showMessage("Build Error", "later"); }).join();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return desktop.zenity.calls().size() >= 2;
+    });
     testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(desktop.zenity.waitForCalls(2));
+    ASSERT_TRUE(shownAgain);
     EXPECT_EQ(desktop.zenity.calls()[1][2], "--text=later");
     desktop.zenity.waitForExits(2);
 }

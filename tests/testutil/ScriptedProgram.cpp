@@ -1,12 +1,12 @@
 #include "tests/testutil/ScriptedProgram.h"
 
-#include <sys/stat.h>
+#include "tests/testutil/Eventually.h"
 
-#include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 ScopedEnv::ScopedEnv(const char* n, const char* value) : name(n)
 {
@@ -31,28 +31,20 @@ ScopedEnv::~ScopedEnv()
 namespace {
 
 // Each run takes the next number atomically (mkdir fails for a taken one), writes its
-// arguments NUL-separated, and marks its end.
+// arguments NUL-separated, and marks its end. A held run also ends once the test process that
+// made the script is gone, so a test that dies leaves no run behind on ctest's output.
 const char* const script = R"(#!/bin/sh
 here=$(dirname "$0")
+owner=$(cat "$here/owner")
 n=0
 while ! mkdir "$here/run.$n" 2>/dev/null; do n=$((n + 1)); done
 for a in "$@"; do printf '%s\0' "$a"; done > "$here/run.$n/argv"
 touch "$here/run.$n/started"
-while [ -e "$here/hold" ]; do sleep 0.02; done
+while [ -e "$here/hold" ] && kill -0 "$owner" 2>/dev/null; do sleep 0.02; done
 [ -e "$here/output" ] && cat "$here/output"
 touch "$here/run.$n/ended"
 exit $(cat "$here/exitcode" 2>/dev/null || echo 0)
 )";
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
 
 size_t countMarks(const std::string& folder, const char* mark)
 {
@@ -67,6 +59,7 @@ size_t countMarks(const std::string& folder, const char* mark)
 ScriptedProgram::ScriptedProgram(const std::string& name)
 {
     const std::string file = dir.file(name);
+    writeFile(dir.file("owner"), std::to_string(getpid()));
     writeFile(file, script);
     chmod(file.c_str(), 0755);
     const char* old = std::getenv("PATH");
@@ -117,10 +110,10 @@ std::vector<std::vector<std::string>> ScriptedProgram::calls() const
 
 bool ScriptedProgram::waitForCalls(size_t count) const
 {
-    return waitUntil([&] { return countMarks(dir.path(), "started") >= count; });
+    return eventually([&] { return countMarks(dir.path(), "started") >= count; });
 }
 
 bool ScriptedProgram::waitForExits(size_t count) const
 {
-    return waitUntil([&] { return countMarks(dir.path(), "ended") >= count; });
+    return eventually([&] { return countMarks(dir.path(), "ended") >= count; });
 }

@@ -23,7 +23,7 @@ private:
 
 // A stand-in for a program the product starts (zenity, xdg-open, ...): a script of that name in a
 // folder put first on PATH. Each run records its arguments, prints the scripted output, and
-// exits with the scripted code; while held, runs wait until released.
+// exits with the scripted code; while held, runs wait until released (or this process ends).
 class ScriptedProgram
 {
 public:
@@ -37,9 +37,9 @@ public:
 
     // Arguments of every run so far (argv[0] left out), in the order the runs started.
     std::vector<std::vector<std::string>> calls() const;
-    // Waits (up to about ten seconds) until at least count runs have started.
+    // Waits (up to a minute) until at least count runs have started.
     bool waitForCalls(size_t count) const;
-    // Waits (up to about ten seconds) until count runs have ended.
+    // Waits (up to a minute) until count runs have ended.
     bool waitForExits(size_t count) const;
 
     const std::string& folder() const { return dir.path(); }
