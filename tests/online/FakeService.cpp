@@ -1,6 +1,7 @@
 #include "FakeService.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,6 +30,15 @@ size_t appendText(void* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+bool closeOnExecPipe(int fds[2])
+{
+    if (pipe(fds) != 0)
+        return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 }  // namespace
 
 FakeService::FakeService(Scheme scheme)
@@ -38,11 +48,19 @@ FakeService::FakeService(Scheme scheme)
         throw std::runtime_error("no temporary folder");
     folder = pattern;
 
-    int out[2];
-    if (pipe(out) != 0)
+    // The port comes back on out; the service's standard input is the read end of lifeline, which
+    // ends when this process does, however it ends. Neither may leak into other programs.
+    int out[2], lifeline[2];
+    if (!closeOnExecPipe(out))
         throw std::runtime_error("no pipe");
+    if (!closeOnExecPipe(lifeline)) {
+        close(out[0]);
+        close(out[1]);
+        throw std::runtime_error("no pipe");
+    }
+    lifelineFd = lifeline[1];
     std::vector<std::string> args = {HUEMILL_PYTHON, HUEMILL_FAKE_SERVICE, "--key", kKey, "--guest-token",
-                                     kGuestToken};
+                                     kGuestToken, "--until-stdin-closes"};
     if (scheme == Scheme::Https) {
         args.push_back("--tls");
         args.push_back(folder);
@@ -56,12 +74,14 @@ FakeService::FakeService(Scheme scheme)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, lifeline[0], STDIN_FILENO);
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(lifeline[0]);
     if (spawned != 0) {
         close(out[0]);
+        close(lifelineFd);
         throw std::runtime_error("cannot start the fake service");
     }
 
@@ -71,8 +91,7 @@ FakeService::FakeService(Scheme scheme)
     if (reader)
         fclose(reader);
     if (!read) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        stop();
         throw std::runtime_error("the fake service did not start");
     }
     baseAddress = std::string(scheme == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port);
@@ -80,10 +99,16 @@ FakeService::FakeService(Scheme scheme)
 
 FakeService::~FakeService()
 {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+void FakeService::stop()
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    close(lifelineFd);
 }
 
 void FakeService::setup(const nlohmann::json& replies)

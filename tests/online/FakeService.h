@@ -26,11 +26,13 @@ public:
 
 private:
     std::string control(const std::string& path, const std::string* postBody);
+    void stop();
 
     std::string folder;
     std::string baseAddress;
     std::string certificate;
     pid_t pid = -1;
+    int lifelineFd = -1;
 };
 
 // A port on 127.0.0.1 on which nothing listens.

@@ -19,6 +19,7 @@ import argparse
 import hashlib
 import hmac
 import json
+import os
 import ssl
 import subprocess
 import sys
@@ -164,12 +165,21 @@ def make_certificate(folder):
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def exit_at_end_of_input():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--key", required=True)
     parser.add_argument("--guest-token", required=True)
     parser.add_argument("--tls")
+    parser.add_argument("--until-stdin-closes", action="store_true",
+                        help="exit once standard input ends: the test process that holds it is gone")
     args = parser.parse_args()
+    if args.until_stdin_closes:
+        threading.Thread(target=exit_at_end_of_input, daemon=True).start()
 
     Handler.service = Service(args.key, args.guest_token)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)

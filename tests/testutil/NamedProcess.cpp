@@ -1,9 +1,11 @@
 #include "tests/testutil/NamedProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,7 +20,14 @@ NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
     std::filesystem::copy_file("/bin/sleep", program);
     chmod(program.c_str(), 0755);
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
-    if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    // Outliving a test that dies, it must not hold ctest's output open.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    const int spawned = posix_spawn(&id, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         id = -1;
         return;
     }
