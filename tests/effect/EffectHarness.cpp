@@ -26,8 +26,23 @@ std::string describe(const Format& format)
     return std::string(depthName(format.depth)) + " " + componentsName(format.components);
 }
 
-EffectTest::EffectTest(HostConfig config)
-    : host_(std::make_unique<TestHost>(config)), bundle_(Bundle::open(HUEMILL_BUNDLE_DIR))
+namespace {
+
+std::unique_ptr<SharedFilesLock> sharedFilesLock(SharedFilesUse use)
+{
+    switch (use) {
+    case SharedFilesUse::Mapped: return std::make_unique<SharedFilesLock>(MachineLock::Mode::Shared);
+    case SharedFilesUse::Changed: return std::make_unique<SharedFilesLock>(MachineLock::Mode::Exclusive);
+    case SharedFilesUse::HeldByParentTest: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EffectTest::EffectTest(HostConfig config, SharedFilesUse use)
+    : sharedFiles_(sharedFilesLock(use)), host_(std::make_unique<TestHost>(config)),
+      bundle_(Bundle::open(HUEMILL_BUNDLE_DIR))
 {
     plugin_ = &bundle_->plugin(0);
     EXPECT_EQ(plugin_->load(), kOfxStatOK);

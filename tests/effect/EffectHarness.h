@@ -27,9 +27,20 @@ using SavedValues = std::map<std::string, testhost::ParamValue>;
 // The static value of every parameter of the instance that has a value.
 SavedValues savedValues(testhost::Instance& instance);
 
+// How a test uses the real shared files, which every instance maps (see SharedFilesLock).
+enum class SharedFilesUse {
+    Mapped,   // it only makes instances
+    Changed,  // it changes the files or depends on their content
+    // It is run by a test that holds the lock for it and waits for it to end.
+    HeldByParentTest,
+};
+
+// Holds the shared files' lock as use asks, for the life of the object.
 class EffectTest {
 public:
-    explicit EffectTest(testhost::HostConfig config = testhost::HostConfig());
+    explicit EffectTest(testhost::HostConfig config = testhost::HostConfig(),
+                        SharedFilesUse use = SharedFilesUse::Mapped);
+    explicit EffectTest(SharedFilesUse use) : EffectTest(testhost::HostConfig(), use) {}
     ~EffectTest();
 
     testhost::TestHost& host() { return *host_; }
@@ -45,16 +56,10 @@ public:
                                                           const testhost::RenderRequest& request = {});
 
 private:
+    std::unique_ptr<SharedFilesLock> sharedFiles_;
     std::unique_ptr<testhost::TestHost> host_;
     std::unique_ptr<testhost::Bundle> bundle_;
     testhost::Plugin* plugin_ = nullptr;
-};
-
-// Held by tests that change the real shared files or the fixed preset files beside them, or
-// depend on their content.
-class SharedFilesLock : public MachineLock {
-public:
-    SharedFilesLock() : MachineLock("huemill-shared-files-test.lock") {}
 };
 
 // A LUT over its own table (kept by the Lut).

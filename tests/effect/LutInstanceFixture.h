@@ -37,10 +37,10 @@ struct ScriptedDesktop {
 
 // The bundle in the test host, a scratch folder for LUT files and a scripted desktop. Every test
 // here may read and clear words of the real shared image file (a preset the desktop application
-// announces), so it holds the shared files' lock.
+// announces), so it holds the shared files' lock for itself.
 class LutInstanceTest : public ::testing::Test, public harness::EffectTest {
 protected:
-    harness::SharedFilesLock sharedFiles;
+    LutInstanceTest() : EffectTest(harness::SharedFilesUse::Changed) {}
 
     // The plug-in never misuses the host.
     void TearDown() override;

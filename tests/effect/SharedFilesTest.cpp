@@ -61,7 +61,7 @@ bool allZero(const std::string& path)
 
 class SharedFiles : public ::testing::Test, public EffectTest {
 protected:
-    SharedFilesLock lock;
+    SharedFiles() : EffectTest(harness::SharedFilesUse::Changed) {}
 };
 
 TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)

@@ -161,7 +161,7 @@ TEST(ReopenedProject, DISABLED_Renders)
     const char* project = std::getenv("HUEMILL_TEST_PROJECT");
     const char* frame = std::getenv("HUEMILL_TEST_FRAME");
     ASSERT_TRUE(project && frame);
-    EffectTest effect;
+    EffectTest effect(SharedFilesUse::HeldByParentTest);
     auto instance = effect.createInstance(readProject(project));
     ASSERT_TRUE(instance);
     auto source = std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 24, 16}));

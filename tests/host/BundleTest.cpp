@@ -1,5 +1,6 @@
 // The built Huemill bundle driven through its whole life by the test host.
 #include "tests/host/TestHostApi.h"
+#include "tests/testutil/MachineLock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ protected:
         return p;
     }
 
+    // Its instances map the real shared files.
+    SharedFilesLock sharedFiles{MachineLock::Mode::Shared};
     TestHost host;
     std::unique_ptr<Bundle> bundle;
 };

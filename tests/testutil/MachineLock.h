@@ -5,16 +5,23 @@
 // Held by a test that uses what every process on the machine shares: the fixed files in the
 // shared temporary folder, or processes found by their name. ctest's RESOURCE_LOCK orders the
 // tests of one run only; runs from other build folders and worktrees take turns through a lock
-// file beside the shared files, held for the life of the object.
+// file beside the shared files, held for the life of the object. Shared holders run beside each
+// other; an exclusive holder runs alone. A process holds each lock once at a time: a second
+// holder in the same process is refused (it would wait for the first for ever).
 class MachineLock
 {
 public:
-    explicit MachineLock(const std::string& name);
+    enum class Mode { Shared, Exclusive };
+
+    MachineLock(const std::string& name, Mode mode);
     ~MachineLock();
     MachineLock(const MachineLock&) = delete;
     MachineLock& operator=(const MachineLock&) = delete;
 
 private:
+    void forget();
+
+    std::string name;
     int fd = -1;
 };
 
@@ -23,5 +30,15 @@ private:
 class ApplicationProcessLock : public MachineLock
 {
 public:
-    ApplicationProcessLock() : MachineLock("huemill-application-process-test.lock") {}
+    ApplicationProcessLock() : MachineLock("huemill-application-process-test.lock", Mode::Exclusive) {}
+};
+
+// The two files that every instance of the plug-in maps in the shared temporary folder, and the
+// preset files beside them. A new instance takes (and clears) a preset the image file announces,
+// so a test that only makes instances holds this shared; a test that changes the files or depends
+// on their content holds it exclusive.
+class SharedFilesLock : public MachineLock
+{
+public:
+    explicit SharedFilesLock(Mode mode) : MachineLock("huemill-shared-files-test.lock", mode) {}
 };
