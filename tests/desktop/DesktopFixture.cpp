@@ -1,6 +1,9 @@
 #include "tests/desktop/DesktopFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -57,4 +60,63 @@ std::vector<std::pair<std::string, std::string>> Desktop::messages() const
     for (const auto& args : zenity.calls())
         shown.emplace_back(argumentValue(args, "--title="), argumentValue(args, "--text="));
     return shown;
+}
+
+StandInApplication::StandInApplication() : program(dir.file("huemill-app"))
+{
+    std::filesystem::create_symlink(HUEMILL_DESKTOP_STANDIN, program);
+}
+
+void StandInApplication::publishLut(int n, float inputMin, float inputMax, const std::string& title, int pluginId)
+{
+    std::string line = std::to_string(n) + " " + std::to_string(inputMin) + " " + std::to_string(inputMax);
+    if (pluginId >= 0)
+        line += " " + std::to_string(pluginId);
+    writeFile(dir.file("lut.txt"), line + "\n" + title + "\n");
+}
+
+void StandInApplication::savePreset(const std::string& bytes)
+{
+    writeFile(dir.file("preset.bin"), bytes);
+}
+
+void StandInApplication::hold()
+{
+    writeFile(dir.file("hold"), "");
+}
+
+void StandInApplication::release()
+{
+    std::filesystem::remove(dir.file("hold"));
+}
+
+bool StandInApplication::waitForRuns(size_t count) const
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (runs() >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::vector<std::string> StandInApplication::arguments() const
+{
+    const std::string text = readFile(dir.file("argv"));
+    std::vector<std::string> args;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+        args.push_back(text.substr(start, end - start));
+    return args;
+}
+
+std::string StandInApplication::status() const { return readFile(dir.file("status")); }
+std::string StandInApplication::frameHeader() const { return readFile(dir.file("frame.txt")); }
+std::string StandInApplication::frameBytes() const { return readFile(dir.file("frame.bin")); }
+std::string StandInApplication::handedOverFile() const { return readFile(dir.file("handoff.bin")); }
+
+size_t StandInApplication::runs() const
+{
+    const std::string text = readFile(dir.file("runs"));
+    return size_t(std::count(text.begin(), text.end(), '\n'));
 }
