@@ -1,73 +1,172 @@
 #include "effect/GainPlugin.h"
 
-#include <cstring>
+#include <chrono>
 #include <memory>
+#include <thread>
 
+#include "effect/DesktopLink.h"
 #include "effect/ParamNames.h"
 #include "ofx/Exceptions.h"
-#include "ofx/ImageProcessor.h"
-#include "ofx/api/OfxCore.h"
+#include "platform/TempDir.h"
+#include "render/ImageRender.h"
+#include "support/Log.h"
+
+std::atomic<int> pluginsCount{0};
 
 namespace {
 
-// Copies source pixels of the same format, band by band; pixels the source
-// lacks become zeros.
-class SourceCopy : public OFX::ImageProcessor {
-public:
-    SourceCopy(OFX::ImageEffect& effect, OFX::Image* source) : OFX::ImageProcessor(effect), _source(source) {}
-
-    void multiThreadProcessImages(OfxRectI band) override
-    {
-        const int pixelBytes = _dstImg->getPixelBytes();
-        for (int y = band.y1; y < band.y2; ++y) {
-            if (_effect.abort())
-                return;
-            for (int x = band.x1; x < band.x2; ++x) {
-                void* to = _dstImg->getPixelAddress(x, y);
-                const void* from = _source ? _source->getPixelAddress(x, y) : nullptr;
-                if (!to)
-                    continue;
-                if (from)
-                    std::memcpy(to, from, size_t(pixelBytes));
-                else
-                    std::memset(to, 0, size_t(pixelBytes));
-            }
-        }
-    }
-
-private:
-    OFX::Image* _source;
-};
-
-bool supportedOutput(OFX::BitDepthEnum depth, OFX::PixelComponentEnum components)
+// Bytes per component and components per pixel of the formats render takes; 0 for the others.
+int renderableComponentBytes(OFX::BitDepthEnum depth)
 {
-    bool depthOk = depth == OFX::eBitDepthFloat || depth == OFX::eBitDepthUShort || depth == OFX::eBitDepthUByte;
-    bool componentsOk = components == OFX::ePixelComponentRGBA || components == OFX::ePixelComponentRGB;
-    return depthOk && componentsOk;
+    switch (depth) {
+    case OFX::eBitDepthFloat: return 4;
+    case OFX::eBitDepthUShort: return 2;
+    case OFX::eBitDepthUByte: return 1;
+    default: return 0;
+    }
 }
 
-} // namespace
+int renderableComponentCount(OFX::PixelComponentEnum components)
+{
+    switch (components) {
+    case OFX::ePixelComponentRGBA: return 4;
+    case OFX::ePixelComponentRGB: return 3;
+    default: return 0;
+    }
+}
 
-GainPlugin::GainPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handle)
+}  // namespace
+
+GainPlugin::GainPlugin(OfxImageEffectHandle handle)
+    : OFX::ImageEffect(handle),
+      imageMapping(imageMappingName, int(sizeof(ImageMapping)), true, true),
+      lutMapping(lutMappingName, int(sizeof(LutMapping)), true, true)
 {
     dstClip = fetchClip(kClipOutput);
     srcClip = fetchClip(kClipSource);
+    tmpDir = huemillTempDir();
+    setPluginID(pluginsCount++);
+
+    lutedittext = fetchStringParam(kParamLutFile);
+    lutblend = fetchDoubleParam(kParamBlend);
+    lutmanagerbutton = fetchPushButtonParam(kParamLutManager);
+    lutbutton = fetchPushButtonParam(kParamReset);
+    filebutton = fetchPushButtonParam(kParamChooseFile);
+    prev = fetchPushButtonParam(kParamPrev);
+    next = fetchPushButtonParam(kParamNext);
+    devicename = fetchStringParam(kParamDeviceName);
+    presetInfo = fetchStringParam(kParamPresetInfo);
+    open3dlut = fetchPushButtonParam(kParamOpenHuemill);
+    update3dlut = fetchPushButtonParam(kParamUpdateLut);
+    error = fetchIntParam(kParamError);
+    lut = fetchCustomParam(kParamLut);
+    dimSize = fetchIntParam(kParamDimSize);
+    ir0 = fetchDoubleParam(kParamInputRange0);
+    ir1 = fetchDoubleParam(kParamInputRange1);
+    preset = fetchCustomParam(kParamPreset);
+
+    modal = isModalMode();
+    loadSettings();
+}
+
+GainPlugin::~GainPlugin()
+{
+    threadRunning = false;
+    // The watcher notices within its one-second poll.
+    while (!threadFinished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void GainPlugin::setPluginID(int id)
+{
+    pluginId = id;
+    presetPath = tmpDir + "LutPreset" + std::to_string(id) + ".luc";
+    presetSavePath = tmpDir + "LutPresetSave.luc";
+}
+
+void GainPlugin::loadSettings()
+{
+    lutUsable = false;
+    reloadPending = false;
+    lutUsable = true;
+}
+
+void GainPlugin::makeLutCurrent(const Lut& value)
+{
+    lutUsable = false;
+    currentLut = value;
+    lutUsable = true;
 }
 
 void GainPlugin::render(const OFX::RenderArguments& args)
 {
-    if (!supportedOutput(dstClip->getPixelDepth(), dstClip->getPixelComponents()))
-        throw OFX::Exception::Suite(kOfxStatErrUnsupported, "output format");
+    lastRenderTime = args.time;
 
+    if (renderableComponentBytes(dstClip->getPixelDepth()) == 0 ||
+        renderableComponentCount(dstClip->getPixelComponents()) == 0)
+        OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
+
+    ImageRender processor(*this);
+    // Read at the render's own time, so an animated Blend follows the frame.
+    const double blend = lutblend->getValueAtTime(args.time);
+    // The copy keeps the table alive for this render even if the LUT is replaced meanwhile.
+    const Lut lutNow = currentLut.get();
+    processor.setLutData(lutNow.getData(), lutUsable ? lutNow.getDimSize() : 0, float(blend));
+    processor.setInputRanges(lutNow.getInputRange0(), lutNow.getInputRange1());
+    processor.setOFXParams(devicename);
+    setupAndProcess(processor, args);
+}
+
+void GainPlugin::setupAndProcess(ImageRender& processor, const OFX::RenderArguments& args)
+{
+    OFX::Log::print("setupAndProcess Start");
     std::unique_ptr<OFX::Image> dst(dstClip->fetchImage(args.time));
-    if (!dst)
-        throw OFX::Exception::Suite(kOfxStatFailed, "no output image");
-    std::unique_ptr<OFX::Image> src(srcClip->fetchImage(args.time));
-    if (src && (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()))
-        throw OFX::Exception::Suite(kOfxStatErrImageFormat, "source and output formats differ");
 
-    SourceCopy copy(*this, src.get());
-    copy.setDstImg(dst.get());
-    copy.setRenderWindow(args.renderWindow);
-    copy.process();
+    OFX::Log::print("setupAndProcess Step 2");
+    if (!dst)
+        OFX::throwSuiteStatusException(kOfxStatFailed, "no output image");
+    const OFX::BitDepthEnum dstDepth = dst->getPixelDepth();
+    const OFX::PixelComponentEnum dstComponents = dst->getPixelComponents();
+
+    OFX::Log::print("setupAndProcess Step 3");
+    if (srcClip == nullptr)
+        OFX::Log::print("setupAndProcess SrcClip=NULL");
+    std::unique_ptr<OFX::Image> src(srcClip ? srcClip->fetchImage(args.time) : nullptr);
+
+    OFX::Log::print("setupAndProcess Step 4");
+    if (!src)
+        OFX::throwSuiteStatusException(kOfxStatFailed, "no source image");
+    const OFX::BitDepthEnum srcDepth = src->getPixelDepth();
+    const OFX::PixelComponentEnum srcComponents = src->getPixelComponents();
+
+    OFX::Log::print("setupAndProcess Step 5");
+    if (srcDepth != dstDepth || srcComponents != dstComponents)
+        OFX::Log::print("setupAndProcess Source and Destination clips have different bit depth or channel count");
+
+    // Each image is described by its own format; one render cannot read or write another.
+    const int srcC = renderableComponentCount(srcComponents), srcB = renderableComponentBytes(srcDepth);
+    const int dstC = renderableComponentCount(dstComponents), dstB = renderableComponentBytes(dstDepth);
+    if (srcC == 0 || srcB == 0 || dstC == 0 || dstB == 0)
+        OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
+
+    processor.setSrcImg(src.get(), srcC, srcC * srcB);
+    processor.setDstImg(dst.get(), dstC, dstC * dstB);
+    processor.setGPURenderArgs(args);
+    processor.setRenderWindow(args.renderWindow);
+    processor.process();
+}
+
+bool GainPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
+{
+    identityClip = srcClip;
+    identityTime = args.time;
+    return false;
+}
+
+void GainPlugin::changedClip(const OFX::InstanceChangedArgs&, const std::string&) {}
+
+void GainPlugin::endChanged(OFX::InstanceChangeReason reason)
+{
+    if (reason != OFX::eChangePluginEdit && reloadPending)
+        loadSettings();
 }

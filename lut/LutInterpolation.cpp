@@ -20,7 +20,9 @@ inline unsigned char toByte(float v)
         return 0;
     if (scaled >= 255.0f)
         return 255;
-    return static_cast<unsigned char>(std::round(scaled));
+    // Halves away from zero; scaled - whole is exact below 256.
+    const int whole = int(scaled);
+    return static_cast<unsigned char>(whole + (scaled - float(whole) >= 0.5f));
 }
 
 inline void store(unsigned char* dst, float v)

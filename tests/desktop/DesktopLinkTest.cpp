@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -141,6 +142,11 @@ TEST(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
             returned = true;
         });
         ASSERT_TRUE(installed.app.waitForCalls(1));
+        if (!modal) {
+            // Returning is up to the launching thread's scheduling: give it time, never the app.
+            for (int i = 0; i < 500 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_NE(returned.load(), modal);
         installed.app.release();
         launch.join();

@@ -312,6 +312,32 @@ TEST_F(Lifecycle, RecordsImagesNotReleasedAndAbortQueries)
     EXPECT_EQ(instance->effect().outstandingImages(), 0u);
 }
 
+TEST_F(Lifecycle, ImageHandlesDieWithTheirRelease)
+{
+    auto instance = instanceWith(TestImage(Depth::Byte, Components::RGBA, {0, 0, 4, 4}));
+    std::vector<OfxStatus> got;
+    fake.handlers[kOfxImageEffectActionRender] = [&](const void* h, OfxPropertySetHandle, OfxPropertySetHandle) {
+        OfxImageClipHandle src;
+        fake.effects->clipGetHandle((OfxImageEffectHandle)h, kOfxImageEffectSimpleSourceClipName, &src, nullptr);
+        OfxPropertySetHandle image;
+        got.push_back(fake.effects->clipGetImage(src, 0.0, nullptr, &image));
+        got.push_back(fake.effects->clipReleaseImage(image));
+        got.push_back(fake.effects->clipReleaseImage(image));
+        void* data;
+        got.push_back(fake.props->propGetPointer(image, kOfxImagePropData, 0, &data));
+        return kOfxStatOK;
+    };
+    EXPECT_EQ(instance->render(), kOfxStatOK);
+    EXPECT_EQ(got, (std::vector<OfxStatus>{kOfxStatOK, kOfxStatOK, kOfxStatErrBadHandle, kOfxStatErrBadHandle}));
+
+    OfxImageClipHandle described;
+    fake.effects->clipGetHandle(bundle->plugin(0).contextDescriptor(kOfxImageEffectContextFilter).handle(),
+                                kOfxImageEffectSimpleSourceClipName, &described, nullptr);
+    OfxPropertySetHandle image;
+    EXPECT_EQ(fake.effects->clipGetImage(described, 0.0, nullptr, &image), kOfxStatErrBadHandle)
+        << "a described clip has no images";
+}
+
 TEST_F(Lifecycle, UnconnectedClipGivesNoImage)
 {
     Plugin& p = described();

@@ -1,0 +1,260 @@
+// LUT engine benchmark: file load times, and the CPU lookups and the OpenCL image kernel on a
+// 3840×2160 frame with a 33³ LUT, on one core and on all cores, against a plain frame copy.
+// Run: build/bench/huemill_bench_lut (it starts itself once more for the one-thread OpenCL run).
+#include <CL/opencl.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "lut/Lut.h"
+#include "lut/LutInterpolation.h"
+#include "render/kernels/ImageKernelSource.h"
+
+namespace {
+
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr int kPixels = kWidth * kHeight;
+constexpr int kLutSize = 33;
+constexpr int kRuns = 5;
+
+// Median wall time of `runs` calls, in milliseconds.
+double medianMs(const std::function<void()>& work, int runs = kRuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs work(first, count) over the frame's rows split into `threads` bands.
+void inBands(int threads, const std::function<void(int firstRow, int rows)>& work)
+{
+    std::vector<std::thread> pool;
+    const int rowsPerBand = (kHeight + threads - 1) / threads;
+    for (int first = 0; first < kHeight; first += rowsPerBand)
+        pool.emplace_back(work, first, std::min(rowsPerBand, kHeight - first));
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void report(const char* what, double ms, double copyMs)
+{
+    std::printf("  %-34s %9.2f ms/frame %9.1f Mpixel/s   %6.1f x copy\n", what, ms, kPixels / ms / 1000.0,
+                ms / copyMs);
+}
+
+std::vector<float> gradedTable()
+{
+    std::vector<float> table(std::size_t(kLutSize) * kLutSize * kLutSize * 4);
+    for (int b = 0; b < kLutSize; ++b)
+        for (int g = 0; g < kLutSize; ++g)
+            for (int r = 0; r < kLutSize; ++r) {
+                float* e = &table[4 * (std::size_t(b) * kLutSize * kLutSize + g * kLutSize + r)];
+                const float fr = r / 32.0f, fg = g / 32.0f, fb = b / 32.0f;
+                e[0] = fr * fr * 0.9f + 0.05f * fb;
+                e[1] = fg * (1.1f - 0.2f * fr);
+                e[2] = 0.5f * fb + 0.5f * fb * fg;
+                e[3] = 1.0f;
+            }
+    return table;
+}
+
+void benchLoading(const std::filesystem::path& dir)
+{
+    std::printf("LUT files\n");
+    const std::string cube = (dir / "bench65.cube").string();
+    {
+        std::ofstream out(cube);
+        out << "TITLE \"bench\"\nLUT_3D_SIZE 65\n";
+        for (int b = 0; b < 65; ++b)
+            for (int g = 0; g < 65; ++g)
+                for (int r = 0; r < 65; ++r)
+                    out << r / 64.0 << ' ' << g / 64.0 << ' ' << b / 64.0 << '\n';
+    }
+    const std::string dl = (dir / "bench64.3dl").string();
+    {
+        std::ofstream out(dl);
+        for (int i = 0; i < 64; ++i)
+            out << (i * 4095 / 63) << (i < 63 ? " " : "\n");
+        for (int r = 0; r < 64; ++r)
+            for (int g = 0; g < 64; ++g)
+                for (int b = 0; b < 64; ++b)
+                    out << r * 65 << ' ' << g * 65 << ' ' << b * 65 << '\n';
+    }
+    std::string blob;
+    int n = 0;
+    const double cubeMs = medianMs([&] { n = Lut::loadFromFileCUBE(cube, blob, true).getDimSize(); });
+    std::printf("  load 65^3 .cube  %9.2f ms (N = %d)\n", cubeMs, n);
+    const double dlMs = medianMs([&] { n = Lut::loadFromFile3DL(dl, blob, true).getDimSize(); });
+    std::printf("  load 64^3 .3dl   %9.2f ms (N = %d)\n", dlMs, n);
+}
+
+void benchCpu(const std::vector<float>& table, int threads)
+{
+    std::printf("CPU, %d thread(s), %dx%d RGBA, %d^3 LUT\n", threads, kWidth, kHeight, kLutSize);
+    std::vector<float> srcF(std::size_t(kPixels) * 4), dstF(srcF.size());
+    std::vector<unsigned char> src8(srcF.size()), dst8(srcF.size());
+    for (std::size_t i = 0; i < srcF.size(); ++i) {
+        src8[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+        srcF[i] = src8[i] / 255.0f;
+    }
+    const std::size_t rowFloats = std::size_t(kWidth) * 4;
+
+    const double copyF = medianMs([&] {
+        inBands(threads, [&](int first, int rows) {
+            std::memcpy(&dstF[first * rowFloats], &srcF[first * rowFloats], rows * rowFloats * sizeof(float));
+        });
+    });
+    const double copy8 = medianMs([&] {
+        inBands(threads, [&](int first, int rows) {
+            std::memcpy(&dst8[first * rowFloats], &src8[first * rowFloats], rows * rowFloats);
+        });
+    });
+    report("frame copy, float", copyF, copyF);
+    report("frame copy, 8-bit", copy8, copy8);
+    report("applyLutCPU float", medianMs([&] {
+               inBands(threads, [&](int first, int rows) {
+                   applyLutCPU(&srcF[first * rowFloats], &dstF[first * rowFloats], table.data(), 0.0f, 1.0f, false,
+                               kLutSize, rows * kWidth, 4);
+               });
+           }),
+           copyF);
+    report("applyLutCPU 8-bit", medianMs([&] {
+               inBands(threads, [&](int first, int rows) {
+                   applyLutCPU(&src8[first * rowFloats], &dst8[first * rowFloats], table.data(), 0.0f, 1.0f, false,
+                               kLutSize, rows * kWidth, 4);
+               });
+           }),
+           copy8);
+    report("applyLutCPUTrilinear float", medianMs([&] {
+               inBands(threads, [&](int first, int rows) {
+                   applyLutCPUTrilinear(&srcF[first * rowFloats], &dstF[first * rowFloats], table.data(), 0.0f, 1.0f,
+                                        false, kLutSize, rows * kWidth, 4);
+               });
+           }),
+           copyF);
+}
+
+// The image kernel as the render path runs it: images and table made per frame, one blocking
+// read back.
+double runImageKernel(const cl::Context& context, const cl::Device& device, const cl::Kernel& kernel,
+                      const std::vector<float>& table, void* src, void* dst, cl_channel_type type)
+{
+    cl::CommandQueue queue(context, device);
+    return medianMs([&] {
+        const cl::ImageFormat format(CL_RGBA, type);
+        cl::Image2D in(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, format, kWidth, kHeight, 0, src);
+        cl::Image2D out(context, CL_MEM_WRITE_ONLY, format, kWidth, kHeight);
+        cl::Buffer lut(context, CL_MEM_READ_ONLY, table.size() * sizeof(float));
+        queue.enqueueWriteBuffer(lut, CL_TRUE, 0, table.size() * sizeof(float), table.data());
+        cl::Kernel k = kernel;
+        k.setArg(0, kWidth);
+        k.setArg(1, kHeight);
+        k.setArg(2, 0.0f);
+        k.setArg(3, 1.0f);
+        k.setArg(4, kLutSize);
+        k.setArg(5, 1.0f);
+        k.setArg(6, lut);
+        k.setArg(7, in);
+        k.setArg(8, out);
+        queue.enqueueNDRangeKernel(k, cl::NullRange, cl::NDRange(kWidth, kHeight), cl::NullRange);
+        queue.enqueueReadImage(out, CL_TRUE, {0, 0, 0}, {std::size_t(kWidth), std::size_t(kHeight), 1}, 0, 0, dst);
+    });
+}
+
+void benchOpenCL(const std::vector<float>& table, const char* label)
+{
+    std::vector<cl::Platform> platforms;
+    std::vector<cl::Device> devices;
+    if (cl::Platform::get(&platforms) != CL_SUCCESS || platforms.empty() ||
+        platforms[0].getDevices(CL_DEVICE_TYPE_ALL, &devices) != CL_SUCCESS || devices.empty()) {
+        std::printf("OpenCL: no device\n");
+        return;
+    }
+    const cl::Device device = devices[0];
+    std::printf("OpenCL image kernel, %s, %s (vs one-thread copy)\n", label, device.getInfo<CL_DEVICE_NAME>().c_str());
+
+    std::vector<float> srcF(std::size_t(kPixels) * 4), dstF(srcF.size());
+    std::vector<unsigned char> src8(srcF.size()), dst8(srcF.size());
+    for (std::size_t i = 0; i < srcF.size(); ++i) {
+        src8[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+        srcF[i] = src8[i] / 255.0f;
+    }
+    const double copyF = medianMs([&] { std::memcpy(dstF.data(), srcF.data(), srcF.size() * sizeof(float)); });
+    const double copy8 = medianMs([&] { std::memcpy(dst8.data(), src8.data(), src8.size()); });
+
+    cl::Context context(device);
+    cl::Program program(context, std::string(kImageKernelSource));
+    if (program.build(std::vector<cl::Device>{device}) != CL_SUCCESS) {
+        std::printf("  build failed: %s\n", program.getBuildInfo<CL_PROGRAM_BUILD_LOG>(device).c_str());
+        return;
+    }
+    cl::Kernel kernel(program, "apply_lut");
+    report("image kernel float", runImageKernel(context, device, kernel, table, srcF.data(), dstF.data(), CL_FLOAT),
+           copyF);
+    report("image kernel 8-bit", runImageKernel(context, device, kernel, table, src8.data(), dst8.data(), CL_UNORM_INT8),
+           copy8);
+}
+
+// PoCL takes its thread count once per process, so the one-thread run is a child process.
+void benchOpenCLOnOneThread()
+{
+    std::fflush(stdout);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "POCL_MAX_PTHREAD_COUNT=", 23) != 0)
+            env.push_back(*e);
+    env.push_back("POCL_MAX_PTHREAD_COUNT=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char mode[] = "--opencl-one-thread";
+    char* argv[] = {self, mode, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()) != 0) {
+        std::printf("OpenCL one thread: could not start\n");
+        return;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--opencl-one-thread") == 0) {
+        benchOpenCL(gradedTable(), "one PoCL thread");
+        return 0;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "huemill-bench-lut";
+    std::filesystem::create_directories(dir);
+    benchLoading(dir);
+    std::filesystem::remove_all(dir);
+
+    const std::vector<float> table = gradedTable();
+    benchCpu(table, 1);
+    benchCpu(table, int(std::max(1u, std::thread::hardware_concurrency())));
+    benchOpenCLOnOneThread();
+    benchOpenCL(table, "all PoCL threads");
+    return 0;
+}

@@ -1,0 +1,158 @@
+// Frames rendered through the bundle in the test host with a 33³ LUT, on the OpenCL image kernel
+// and on the CPU fall-back, against the copy without a LUT. Each case runs in a process of its
+// own, so that its OpenCL environment and its peak memory are its own.
+//
+//   huemill-render-bench [runs]     prints ms per frame (median) and peak memory per case
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect/GainPlugin.h"
+#include "lut/Lut.h"
+#include "tests/host/TestHostApi.h"
+
+using namespace testhost;
+
+namespace {
+
+enum class Path { Bypass, OpenCL, CpuFallback };
+const char* const kPathNames[] = {"bypass", "OpenCL", "CPU fall-back"};
+
+struct Frame {
+    const char* label;
+    int width, height;
+    Depth depth;
+};
+const Frame kFrames[] = {{"1920x1080 8-bit RGBA", 1920, 1080, Depth::Byte},
+                         {"3840x2160 float RGBA", 3840, 2160, Depth::Float}};
+
+struct Result {
+    double medianMs;
+    double peakMB;
+    char status[64];
+};
+
+Lut twistedLut(int n)
+{
+    std::shared_ptr<float[]> table(new float[size_t(n) * n * n * 4]);
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                float* e = &table[(size_t(b) * n * n + size_t(g) * n + r) * 4];
+                const float top = float(n - 1);
+                e[0] = 0.1f + 0.8f * (g / top) * (g / top);
+                e[1] = 0.2f + 0.6f * (b / top);
+                e[2] = 0.9f * (r / top);
+                e[3] = 1.0f;
+            }
+    return Lut(LutTable(table), n, 0.0f, 1.0f);
+}
+
+Result runCase(const Frame& frame, Path path, int runs)
+{
+    HostConfig config;
+    config.threads = 8;
+    TestHost host(config);
+    auto bundle = Bundle::open(HUEMILL_BUNDLE_DIR);
+    Plugin& plugin = bundle->plugin(0);
+    plugin.load();
+    plugin.describe();
+    plugin.describeInContext(kOfxImageEffectContextFilter);
+    std::unique_ptr<Instance> instance = plugin.createInstance(kOfxImageEffectContextFilter);
+    if (!instance) {
+        std::fprintf(stderr, "could not create an instance\n");
+        std::exit(1);
+    }
+    if (path != Path::Bypass) {
+        auto* effect = static_cast<OFX::ImageEffect*>(instance->properties().getPointer(kOfxPropInstanceData));
+        static_cast<GainPlugin*>(effect)->makeLutCurrent(twistedLut(33));
+    }
+
+    const OfxRectI bounds{0, 0, frame.width, frame.height};
+    auto source = std::make_shared<TestImage>(frame.depth, Components::RGBA, bounds);
+    source->fill([](int x, int y, int c) { return float((x * 7 + y * 3 + c * 61) % 256) / 255.0f; });
+    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    instance->clip(kOfxImageEffectOutputClipName).setImage(std::make_shared<TestImage>(frame.depth, Components::RGBA, bounds));
+
+    std::vector<double> ms;
+    for (int i = -2; i < runs; ++i) {  // two warm-up frames: the OpenCL set-up and first touches
+        const auto start = std::chrono::steady_clock::now();
+        if (instance->render() != kOfxStatOK) {
+            std::fprintf(stderr, "render failed\n");
+            std::exit(1);
+        }
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (i >= 0)
+            ms.push_back(took.count());
+    }
+    std::sort(ms.begin(), ms.end());
+
+    Result result{};
+    result.medianMs = ms[ms.size() / 2];
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    result.peakMB = double(usage.ru_maxrss) / 1024.0;
+    std::snprintf(result.status, sizeof result.status, "%s", instance->param("devicename").getString().c_str());
+    instance->destroy();
+    instance.reset();
+    plugin.unload();
+    return result;
+}
+
+// Runs one case in a child process and hands its result back through a pipe.
+bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (path == Path::CpuFallback)
+            setenv("OCL_ICD_VENDORS", "/nonexistent-huemill-icd-folder", 1);  // no OpenCL platform
+        const Result r = runCase(frame, path, runs);
+        const bool written = write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool read_ok = child > 0 && read(fds[0], &result, sizeof result) == ssize_t(sizeof result);
+    close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return read_ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::printf("%-22s %-14s %-18s %10s %10s %9s\n", "frame", "path", "status", "ms/frame", "x bypass", "peak MB");
+    for (const Frame& frame : kFrames) {
+        double bypassMs = 0.0;
+        for (const Path path : {Path::Bypass, Path::OpenCL, Path::CpuFallback}) {
+            Result r{};
+            if (!runIsolated(frame, path, runs, r)) {
+                std::printf("%-22s %-14s failed\n", frame.label, kPathNames[int(path)]);
+                continue;
+            }
+            if (path == Path::Bypass)
+                bypassMs = r.medianMs;
+            std::printf("%-22s %-14s %-18s %10.2f %10.2f %9.1f\n", frame.label, kPathNames[int(path)], r.status,
+                        r.medianMs, bypassMs > 0 ? r.medianMs / bypassMs : 0.0, r.peakMB);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,226 @@
+#include "manager/lutimageview.h"
+
+#include "manager/EntryMode.h"
+#include "manager/toolkit/WindowScreen.h"
+#include "shaders/ShaderSource.h"
+
+#include <nanogui/opengl.h>
+#include <nanogui/screen.h>
+#include <nanogui/theme.h>
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace nanogui {
+
+LutImageView* pickedLut = nullptr;
+
+namespace {
+
+LutImageView::Clock& clock() {
+    static LutImageView::Clock now;
+    return now;
+}
+
+std::chrono::system_clock::time_point now() {
+    return clock() ? clock()() : std::chrono::system_clock::now();
+}
+
+// A second LUT-cell release activates when it comes more than 10 (a repeated event) and less than
+// 800 milliseconds after the previous one.
+bool activates(double milliseconds) {
+    return milliseconds > 10.0 && milliseconds < 800.0;
+}
+
+}  // namespace
+
+float thumbnailScale(int windowWidth, int imageWidth) {
+    return (static_cast<float>(windowWidth) / 3.0f - 15.0f) / static_cast<float>(imageWidth);
+}
+
+LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, std::string path, int mode,
+                           bool selected)
+    : toolkit::Widget(parent),
+      current(selected),
+      mode(mode),
+      path(std::move(path)),
+      imageID(texture),
+      imageSize(Vector2i::Zero()) {
+    if (selected) {
+        pickedLut = this;
+    } else if (parent && parent->parent() && parent->parent()->childCount() <= 1) {
+        // The first cell of a new grid: the previous listing's selection is gone.
+        pickedLut = nullptr;
+    }
+    glBindTexture(GL_TEXTURE_2D, imageID);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &imageSize.x());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &imageSize.y());
+    buildShader();
+}
+
+LutImageView::~LutImageView() {
+    if (pickedLut == this)
+        pickedLut = nullptr;
+    shader.free();
+    glDeleteTextures(1, &imageID);
+}
+
+void LutImageView::buildShader() {
+    try {
+        shader.init("ImageViewShader", shaders::imageViewVertex, shaders::imageViewFragment);
+        MatrixXu indices(3, 2);
+        indices.col(0) << 0, 1, 2;
+        indices.col(1) << 2, 3, 1;
+        MatrixXf vertices(2, 4);
+        vertices.col(0) << 0, 0;
+        vertices.col(1) << 1, 0;
+        vertices.col(2) << 0, 1;
+        vertices.col(3) << 1, 1;
+        shader.bind();
+        shader.uploadIndices(indices);
+        shader.uploadAttrib("vertex", vertices);
+        shaderReady = true;
+    } catch (const std::exception& e) {
+        // The cell stays, without its picture.
+        std::cerr << "ImageViewShader: " << e.what() << std::endl;
+    }
+}
+
+void LutImageView::setClock(Clock now) {
+    clock() = std::move(now);
+}
+
+double LutImageView::millisecondsSincePreviousRelease() {
+    static std::chrono::system_clock::time_point previous = now();
+    const std::chrono::system_clock::time_point current = now();
+    const double elapsed = std::chrono::duration<double, std::milli>(current - previous).count();
+    previous = current;
+    return elapsed;
+}
+
+bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int) {
+    if (button != GLFW_MOUSE_BUTTON_1 || !clickCallback || down)
+        return false;
+    // The click action may rebuild the page this view is on.
+    ref<LutImageView> self = this;
+    if (mode == EntryFolder || mode == EntryLink) {
+        clickCallback();
+        return true;
+    }
+    if (mode != EntryCube && mode != Entry3dl)
+        return false;
+
+    if (pickedLut == this) {
+        if (callbackFilePath)
+            callbackFilePath("");
+        pickedLut = nullptr;
+    } else {
+        if (callbackFilePath)
+            callbackFilePath(path);
+        pickedLut = this;
+    }
+    if (activates(millisecondsSincePreviousRelease()))
+        clickCallback();
+    return true;
+}
+
+Vector2i LutImageView::preferredSize(NVGcontext*) const {
+    return mSize;
+}
+
+void LutImageView::performLayout(NVGcontext* ctx) {
+    toolkit::Widget::performLayout(ctx);
+    offset = Vector2f((mSize.x() - imageSize.x() * scale) / 2.0f,
+                      (mSize.y() - imageSize.y() * scale) / 2.0f);
+}
+
+void LutImageView::draw(NVGcontext* ctx) {
+    nanogui::Screen* screen = toolkit::windowScreen(this);
+    if (!screen || imageSize.x() <= 0)
+        return;
+
+    int windowWidth = 0, windowHeight = 0;
+    glfwGetWindowSize(screen->glfwWindow(), &windowWidth, &windowHeight);
+    scale = thumbnailScale(windowWidth, imageSize.x());
+    const Vector2i size(static_cast<int>(imageSize.x() * scale),
+                        static_cast<int>(imageSize.y() * scale));
+    setSize(size);
+    if (size != drawnSize) {
+        // The grid follows a change of the window's width.
+        drawnSize = size;
+        screen->performLayout();
+    }
+
+    toolkit::Widget::draw(ctx);
+    // What NanoVG has drawn so far goes under the image; the borders come over it at the end of
+    // the screen's frame.
+    nvgEndFrame(ctx);
+    drawSelectionBorder(ctx);
+    drawImage(screen);
+    drawWidgetBorder(ctx);
+}
+
+void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
+    const float x = mPos.x(), y = mPos.y();
+    const int sw = static_cast<int>(imageSize.x() * scale);
+    const int sh = static_cast<int>(imageSize.y() * scale);
+    const int ox = static_cast<int>(offset.x()), oy = static_cast<int>(offset.y());
+
+    nvgSave(ctx);
+    nvgScissor(ctx, x, y, mSize.x(), mSize.y());
+    nvgBeginPath(ctx);
+    if (pickedLut == this) {
+        nvgStrokeWidth(ctx, 5.0f);
+        nvgStrokeColor(ctx, nvgRGBA(255, 255, 255, 255));
+        nvgRect(ctx, x + ox + 2, y + oy + 2, sw - 4, sh - 4);
+    } else {
+        nvgStrokeWidth(ctx, 1.0f);
+        nvgStrokeColor(ctx, nvgRGBA(0, 0, 0, 255));
+        nvgRect(ctx, x + ox - 0.5f, y + oy - 0.5f, sw + 1, sh + 1);
+    }
+    nvgStroke(ctx);
+    nvgResetScissor(ctx);
+    nvgRestore(ctx);
+}
+
+void LutImageView::drawImage(nanogui::Screen* screen) {
+    if (!shaderReady)
+        return;
+    const Vector2f screenSize = screen->size().cast<float>();
+    const Vector2i p = absolutePosition();
+    const float r = screen->pixelRatio();
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(p.x() * r),
+              static_cast<GLint>((screenSize.y() - p.y() - mSize.y()) * r),
+              static_cast<GLsizei>(mSize.x() * r), static_cast<GLsizei>(mSize.y() * r));
+    shader.bind();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, imageID);
+    shader.setUniform("image", 0);
+    shader.setUniform("scaleFactor", Vector2f(imageSize.x() * scale / screenSize.x(),
+                                              imageSize.y() * scale / screenSize.y()));
+    shader.setUniform("position", Vector2f((p.x() + offset.x()) / screenSize.x(),
+                                           (p.y() + offset.y()) / screenSize.y()));
+    shader.drawIndexed(GL_TRIANGLES, 0, 2);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void LutImageView::drawWidgetBorder(NVGcontext* ctx) {
+    const float x = mPos.x() + 0.5f, y = mPos.y() + 0.5f;
+    const float w = mSize.x() - 1.0f, h = mSize.y() - 1.0f;
+    nvgSave(ctx);
+    nvgStrokeWidth(ctx, 1.0f);
+    nvgBeginPath(ctx);
+    nvgRoundedRect(ctx, x, y, w, h, 0.0f);
+    nvgStrokeColor(ctx, mTheme->mWindowPopup);
+    nvgStroke(ctx);
+    nvgBeginPath(ctx);
+    nvgRoundedRect(ctx, x, y, w, h, mTheme->mButtonCornerRadius);
+    nvgStrokeColor(ctx, mTheme->mBorderDark);
+    nvgStroke(ctx);
+    nvgRestore(ctx);
+}
+
+}  // namespace nanogui

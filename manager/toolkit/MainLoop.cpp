@@ -1,0 +1,104 @@
+#include "manager/toolkit/MainLoop.h"
+
+#include <nanogui/opengl.h>
+#include <nanogui/screen.h>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace nanogui {
+// Every initialised screen, by its GLFW window. The library exports it without declaring it.
+extern std::map<GLFWwindow*, Screen*> __nanogui_screens;
+}  // namespace nanogui
+
+namespace nanogui::toolkit {
+
+std::atomic<bool> mainloop_active{false};
+bool draw = false;
+
+namespace {
+
+class DrawingPass {
+public:
+    DrawingPass() { draw = true; }
+    ~DrawingPass() { draw = false; }
+    DrawingPass(const DrawingPass&) = delete;
+    DrawingPass& operator=(const DrawingPass&) = delete;
+};
+
+// Hides the screens whose window was asked to close, redraws the other visible ones and answers
+// how many it drew. Map order.
+int drawScreens() {
+    int drawn = 0;
+    for (const auto& entry : __nanogui_screens) {
+        Screen* screen = entry.second;
+        if (!screen->visible())
+            continue;
+        if (glfwWindowShouldClose(screen->glfwWindow())) {
+            screen->setVisible(false);
+            continue;
+        }
+        screen->drawAll();
+        ++drawn;
+    }
+    return drawn;
+}
+
+// Wakes the loop's wait for events every period, until the loop ends.
+void refreshLoop(int period) {
+    while (mainloop_active) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(period));
+        glfwPostEmptyEvent();
+    }
+}
+
+}  // namespace
+
+void mainloop(int refresh) {
+    bool expected = false;
+    if (!mainloop_active.compare_exchange_strong(expected, true))
+        return;
+    std::thread refresher;
+    try {
+        if (refresh > 0)
+            refresher = std::thread(refreshLoop, refresh);
+        while (mainloop_active) {
+            if (!draw) {
+                DrawingPass pass;
+                if (drawScreens() == 0)
+                    mainloop_active = false;
+            }
+            // Without a refresh thread nothing would end the wait once every screen is gone.
+            if (mainloop_active || refresher.joinable())
+                glfwWaitEvents();
+        }
+        glfwPollEvents();
+    } catch (const std::exception& e) {
+        std::cerr << "Caught exception in main loop: " << e.what() << std::endl;
+    } catch (...) {
+        // Ends the loop like a standard exception, without a message.
+    }
+    mainloop_active = false;
+    if (refresher.joinable())
+        refresher.join();
+}
+
+void drawall() {
+    if (draw)
+        return;
+    DrawingPass pass;
+    drawScreens();
+}
+
+void leave() {
+    mainloop_active = false;
+}
+
+bool active() {
+    return mainloop_active;
+}
+
+}  // namespace nanogui::toolkit

@@ -1,0 +1,17 @@
+#include "manager/toolkit/Screen.h"
+
+#include <nanogui/opengl.h>
+
+namespace nanogui::toolkit {
+
+Screen::~Screen() {
+    if (mGLFWWindow)
+        glfwMakeContextCurrent(mGLFWWindow);
+    mFocusPath.clear();
+    mDragWidget = nullptr;
+    mDragActive = false;
+    while (childCount() > 0)
+        removeChild(childCount() - 1);
+}
+
+}  // namespace nanogui::toolkit

@@ -1,0 +1,18 @@
+#include "render/StatusText.h"
+
+#include <mutex>
+
+#include "ofx/Params.h"
+
+void publishStatus(OFX::StringParam* status, const std::string& text)
+{
+    if (status == nullptr)
+        return;
+    // Bands of one render publish at once; the read and the write belong together.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> hold(mutex);
+    std::string current;
+    status->getValue(current);
+    if (current != text)
+        status->setValue(text);
+}

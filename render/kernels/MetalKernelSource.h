@@ -1,0 +1,4 @@
+#pragma once
+
+// Metal shading language source of "apply_lut".
+extern const char* const kMetalKernelSource;

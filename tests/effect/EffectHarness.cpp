@@ -1,0 +1,123 @@
+#include "tests/effect/EffectHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "lut/LutInterpolation.h"
+#include "platform/TempDir.h"
+
+using namespace testhost;
+
+namespace harness {
+
+const std::vector<Format>& renderFormats()
+{
+    static const std::vector<Format> formats = {
+        {Depth::Byte, Components::RGBA},  {Depth::Byte, Components::RGB},
+        {Depth::Short, Components::RGBA}, {Depth::Short, Components::RGB},
+        {Depth::Float, Components::RGBA}, {Depth::Float, Components::RGB},
+    };
+    return formats;
+}
+
+std::string describe(const Format& format)
+{
+    return std::string(depthName(format.depth)) + " " + componentsName(format.components);
+}
+
+EffectTest::EffectTest(HostConfig config)
+    : host_(std::make_unique<TestHost>(config)), bundle_(Bundle::open(HUEMILL_BUNDLE_DIR))
+{
+    plugin_ = &bundle_->plugin(0);
+    EXPECT_EQ(plugin_->load(), kOfxStatOK);
+    EXPECT_EQ(plugin_->describe(), kOfxStatOK);
+    EXPECT_EQ(plugin_->describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
+}
+
+EffectTest::~EffectTest() { plugin_->unload(); }
+
+std::unique_ptr<Instance> EffectTest::createInstance()
+{
+    OfxStatus status = kOfxStatFailed;
+    std::unique_ptr<Instance> instance = plugin_->createInstance(kOfxImageEffectContextFilter, &status);
+    EXPECT_TRUE(instance) << "create instance failed with " << status;
+    return instance;
+}
+
+GainPlugin& EffectTest::plugin(Instance& instance)
+{
+    auto* effect = static_cast<OFX::ImageEffect*>(instance.properties().getPointer(kOfxPropInstanceData));
+    return *static_cast<GainPlugin*>(effect);
+}
+
+std::shared_ptr<TestImage> EffectTest::renderCopy(Instance& instance, const std::shared_ptr<TestImage>& source,
+                                                  const RenderRequest& request)
+{
+    instance.clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    const int padding = source->rowBytes() - source->width() * source->pixelBytes();
+    auto output = std::make_shared<TestImage>(source->depth(), source->components(), source->bounds(), padding);
+    instance.clip(kOfxImageEffectOutputClipName).setImage(output);
+    EXPECT_EQ(instance.render(request), kOfxStatOK);
+    return output;
+}
+
+SharedFilesLock::SharedFilesLock()
+    : fd(::open((std::string(huemillTempDir()) + "huemill-shared-files-test.lock").c_str(),
+                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
+{
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+}
+
+SharedFilesLock::~SharedFilesLock()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inputRange1)
+{
+    std::shared_ptr<float[]> copy(new float[table.size()]);
+    std::memcpy(copy.get(), table.data(), table.size() * sizeof(float));
+    return Lut(LutTable(copy), n, inputRange0, inputRange1);
+}
+
+TestImage expectedThroughLut(const TestImage& source, const Lut& lut, float blend)
+{
+    TestImage out(source.depth(), source.components(), source.bounds());
+    const float scale = lutInputScale(lut.getInputRange0(), lut.getInputRange1());
+    const OfxRectI b = source.bounds();
+    const int c = source.componentCount();
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; ++x) {
+            float in[4] = {source.get(x, y, 0), source.get(x, y, 1), source.get(x, y, 2),
+                           c == 4 ? source.get(x, y, 3) : 1.0f};
+            float mapped[4] = {0, 0, 0, 0}, looked[4] = {0, 0, 0, 1};
+            for (int k = 0; k < 3; ++k)
+                mapped[k] = std::min(1.0f, std::max(0.0f, (in[k] - lut.getInputRange0()) * scale));
+            applyLutCPU(mapped, looked, lut.getData(), 0.0f, 1.0f, false,
+                        static_cast<unsigned char>(lut.getDimSize()), 1, 4);
+            for (int k = 0; k < c; ++k)
+                out.set(x, y, k, looked[k] * blend + in[k] * (1.0f - blend));
+        }
+    return out;
+}
+
+float roundingTolerance(Depth depth)
+{
+    switch (depth) {
+    case Depth::Byte: return 1.01f / 255.0f;
+    case Depth::Short: return 2.01f / 65535.0f;
+    default: return 2e-5f;
+    }
+}
+
+}  // namespace harness

@@ -1,0 +1,69 @@
+#pragma once
+// The built bundle in the test host, with the helpers the instance tests share: creating
+// instances, making a LUT current on one, and the expected pixels of a render through a LUT.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect/GainPlugin.h"
+#include "lut/Lut.h"
+#include "tests/host/TestHostApi.h"
+
+namespace harness {
+
+struct Format {
+    testhost::Depth depth;
+    testhost::Components components;
+};
+// Every format the effect renders: 8-bit, 16-bit and float, RGB and RGBA.
+const std::vector<Format>& renderFormats();
+std::string describe(const Format& format);
+
+class EffectTest {
+public:
+    explicit EffectTest(testhost::HostConfig config = testhost::HostConfig());
+    ~EffectTest();
+
+    testhost::TestHost& host() { return *host_; }
+    std::unique_ptr<testhost::Instance> createInstance();
+
+    // The bundle's own instance object behind a test host instance.
+    static GainPlugin& plugin(testhost::Instance& instance);
+    // Renders source into a fresh output of the same format and row padding and returns it.
+    static std::shared_ptr<testhost::TestImage> renderCopy(testhost::Instance& instance,
+                                                          const std::shared_ptr<testhost::TestImage>& source,
+                                                          const testhost::RenderRequest& request = {});
+
+private:
+    std::unique_ptr<testhost::TestHost> host_;
+    std::unique_ptr<testhost::Bundle> bundle_;
+    testhost::Plugin* plugin_ = nullptr;
+};
+
+// Held by tests that change the real shared files or depend on their content. Test runs of
+// other build folders and worktrees share those files, so ctest's RESOURCE_LOCK alone is not
+// enough: this locks a file beside them for the life of the object.
+class SharedFilesLock {
+public:
+    SharedFilesLock();
+    ~SharedFilesLock();
+    SharedFilesLock(const SharedFilesLock&) = delete;
+    SharedFilesLock& operator=(const SharedFilesLock&) = delete;
+
+private:
+    int fd;
+};
+
+// A LUT over its own table (kept by the Lut).
+Lut makeLut(const std::vector<float>& table, int n, float inputRange0 = 0.0f, float inputRange1 = 1.0f);
+
+// The source seen through the LUT by the tetrahedral lookup and mixed with it by blend, on every
+// channel (alpha mixes with 1), at the source's own format. Red, green and blue are mapped by
+// the LUT's input range and clamped to [0, 1] before the lookup.
+testhost::TestImage expectedThroughLut(const testhost::TestImage& source, const Lut& lut, float blend);
+
+// Largest rounding difference allowed between two LUT paths at a depth.
+float roundingTolerance(testhost::Depth depth);
+
+}  // namespace harness
