@@ -84,13 +84,6 @@ void GainPlugin::setPluginID(int id)
     presetSavePath = tmpDir + "LutPresetSave.luc";
 }
 
-void GainPlugin::loadSettings()
-{
-    lutUsable = false;
-    reloadPending = false;
-    lutUsable = true;
-}
-
 void GainPlugin::makeLutCurrent(const Lut& value)
 {
     lutUsable = false;

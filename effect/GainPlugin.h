@@ -25,6 +25,8 @@ public:
     bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
     void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
     void endChanged(OFX::InstanceChangeReason reason) override;
+    // Runs the command of a parameter change, whatever its reason.
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
 
     void setupAndProcess(ImageRender& processor, const OFX::RenderArguments& args);
 
@@ -35,10 +37,42 @@ public:
 
     void setPluginID(int id);
 
+    // The stored LUT and its preset, kept in the hidden parameters of the project.
+    // Stores a LUT of edge length N (nothing when N is 0) and takes a preset file the desktop
+    // application announced in the shared image file.
+    void saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1);
+    // Loads a .cube or .3dl file and makes it current; a file that does not load leaves the
+    // current LUT, which is stored again.
+    void applyLutFile(std::string path);
+    // Makes a downloaded LUT current with its display name and preset text.
+    void applyLutOnline(Lut lut, std::string name, std::string presetText);
+    // Rewrites "presetInfo"; 0 estimates the preset's size from the preset text.
+    void updatePresetInfo(size_t presetBytes);
+    // The value of "lutedittext".
+    std::string getFileName();
+
+    // What the LUT Manager hands back: a chosen file, or a downloaded LUT with its display name
+    // and preset text. Virtual so that a test host holding the instance reaches the bundle's own
+    // code.
+    virtual void onLutFileChosen(std::string path);
+    virtual void onOnlineLutChosen(Lut lut, std::string name, std::string presetText);
+
 private:
-    // Rebuilds the current LUT from the stored-LUT parameters. Placeholder until the LUT is
-    // stored there: it only ends the replacement, leaving the instance without a LUT.
+    // Rebuilds the current LUT from the stored-LUT parameters, or loads the file named in
+    // "lutedittext" when they hold none.
     void loadSettings();
+    // Shows the message for a stored LUT of edge length N that cannot be read.
+    void reportUnreadableStoredLut(int N);
+    // Takes the preset file the desktop application saved for this instance, when it says so.
+    void pickUpSavedPreset();
+
+    // Parameter commands.
+    // Whether the LUT Manager window is open; while it is, only the stored LUT and the "LUT
+    // Manager" button act.
+    bool lutManagerRunning() const;
+    void chooseLutFile();
+    void stepLut(bool next);
+    void resetLut();
 
     OFX::Clip* srcClip = nullptr;
     OFX::Clip* dstClip = nullptr;

@@ -19,8 +19,9 @@ struct PresetBytes {
 
 // Reads a preset text back into the file's bytes. The count is the decimal number before the
 // first blank (0 without a blank, or when that part is not a plain decimal number) and stands
-// for "all decoded bytes" when 0; a count too large to read promises more than any text holds. The text after the blank is decoded group by group, closing
-// "=" characters included, so without a count one byte too many may follow the preset's own.
+// for "all decoded bytes" when 0; a count too large to read promises more than any text holds.
+// The text after the blank is decoded group by group, closing "=" characters included, so
+// without a count one byte too many may follow the preset's own.
 PresetBytes readPresetText(const std::string& text);
 
 // The decoded size estimated from a preset text's whole length (count and blank included).

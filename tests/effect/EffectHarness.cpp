@@ -42,10 +42,28 @@ EffectTest::EffectTest(HostConfig config)
 
 EffectTest::~EffectTest() { plugin_->unload(); }
 
+SavedValues savedValues(Instance& instance)
+{
+    SavedValues values;
+    for (const auto& param : instance.effect().params().params())
+        if (param->valueKind() != ValueKind::None)
+            values[param->name()] = param->value();
+    return values;
+}
+
 std::unique_ptr<Instance> EffectTest::createInstance()
 {
+    return createInstance(SavedValues());
+}
+
+std::unique_ptr<Instance> EffectTest::createInstance(const SavedValues& saved)
+{
     OfxStatus status = kOfxStatFailed;
-    std::unique_ptr<Instance> instance = plugin_->createInstance(kOfxImageEffectContextFilter, &status);
+    std::unique_ptr<Instance> instance =
+        plugin_->createInstance(kOfxImageEffectContextFilter, &status, [&saved](Instance& restored) {
+            for (const auto& value : saved)
+                restored.param(value.first).setValue(value.second);
+        });
     EXPECT_TRUE(instance) << "create instance failed with " << status;
     return instance;
 }

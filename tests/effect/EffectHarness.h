@@ -2,6 +2,7 @@
 // The built bundle in the test host, with the helpers the instance tests share: creating
 // instances, making a LUT current on one, and the expected pixels of a render through a LUT.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Format {
 const std::vector<Format>& renderFormats();
 std::string describe(const Format& format);
 
+// Parameter values by name, as a host saves them with a project.
+using SavedValues = std::map<std::string, testhost::ParamValue>;
+// The static value of every parameter of the instance that has a value.
+SavedValues savedValues(testhost::Instance& instance);
+
 class EffectTest {
 public:
     explicit EffectTest(testhost::HostConfig config = testhost::HostConfig());
@@ -27,6 +33,8 @@ public:
 
     testhost::TestHost& host() { return *host_; }
     std::unique_ptr<testhost::Instance> createInstance();
+    // An instance of a saved project: its parameters start from saved.
+    std::unique_ptr<testhost::Instance> createInstance(const SavedValues& saved);
 
     // The bundle's own instance object behind a test host instance.
     static GainPlugin& plugin(testhost::Instance& instance);

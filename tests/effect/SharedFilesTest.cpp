@@ -83,7 +83,8 @@ TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)
 TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThem)
 {
     auto first = createInstance();
-    const std::vector<unsigned char> head = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'H', 'u', 'e'};
+    // The fifth word stays 0: in the image file it would announce a preset the new instance takes.
+    const std::vector<unsigned char> head = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 'H', 'u', 'e'};
     for (const SharedFile& f : kFiles) {
         writeAt(pathOf(f), 0, head);
         writeAt(pathOf(f), off_t(f.size) - 3, {0xA1, 0xA2, 0xA3});

@@ -102,12 +102,14 @@ protected:
         grid->setLayout(new nanogui::GridLayout(nanogui::Orientation::Horizontal, 3,
                                                 nanogui::Alignment::Middle, 3, 3));
         views.clear();
+        textures.clear();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             auto* cell = new toolkit::Widget(grid);
             cell->setLayout(new nanogui::BoxLayout(nanogui::Orientation::Vertical,
                                                    nanogui::Alignment::Fill, 0, 0));
             const std::string path = "/luts/cell" + std::to_string(i);
-            auto* view = new LutImageView(cell, makeThumbnailTexture(), path, cells[i].mode,
+            textures.push_back(makeThumbnailTexture());
+            auto* view = new LutImageView(cell, textures.back(), path, cells[i].mode,
                                           cells[i].selected);
             view->setCallbackFilePath([this](std::string chosen) { selections.push_back(chosen); });
             view->setCallback([this, i] { activations.push_back(static_cast<int>(i)); });
@@ -132,6 +134,7 @@ protected:
     toolkit::Screen* screen = nullptr;
     toolkit::Window* window = nullptr;
     std::vector<LutImageView*> views;
+    std::vector<unsigned> textures;
     std::vector<std::string> selections;
     std::vector<int> activations;
 };
@@ -264,9 +267,12 @@ TEST_F(LutGrid, ANewGridStartsWithItsOwnSelection) {
     EXPECT_EQ(views[1]->getPath(), "/luts/cell1");
     EXPECT_EQ(views[1]->getMode(), Entry3dl);
 
-    // A picked view that goes away takes the selection with it.
+    // A picked view that goes away takes the selection with it, and its texture.
+    ASSERT_TRUE(glIsTexture(textures[2]));
     window->removeChild(1);
     EXPECT_EQ(nanogui::pickedLut, nullptr);
+    for (unsigned texture : textures)
+        EXPECT_FALSE(glIsTexture(texture));
 }
 
 TEST_F(LutGrid, ScrollsToTheCurrentCell) {

@@ -1,0 +1,114 @@
+// The commands that parameter changes run: the file chooser, stepping through the current LUT's
+// folder (local or online), and Reset.
+#include "effect/GainPlugin.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "effect/LutFolder.h"
+#include "effect/ParamDispatch.h"
+#include "effect/ParamNames.h"
+#include "effect/PresetText.h"
+#include "online/OnlineAPI.h"
+#include "platform/FileDialog.h"
+#include "support/StringUtils.h"
+
+void GainPlugin::changedParam(const OFX::InstanceChangedArgs&, const std::string& paramName)
+{
+    switch (paramCommand(paramName, lutManagerRunning())) {
+    case ParamCommand::ReloadStoredLut:
+        reloadPending = true;  // endChanged reads the stored LUT again
+        break;
+    case ParamCommand::LutManager:
+        break;  // the LUT Manager window is not part of the plug-in yet
+    case ParamCommand::ChooseFile:
+        chooseLutFile();
+        break;
+    case ParamCommand::OpenHuemill:
+        break;
+    case ParamCommand::Next:
+        stepLut(true);
+        break;
+    case ParamCommand::Previous:
+        stepLut(false);
+        break;
+    case ParamCommand::Reset:
+        resetLut();
+        break;
+    case ParamCommand::UpdateLut:
+        break;
+    case ParamCommand::None:
+        break;
+    }
+}
+
+bool GainPlugin::lutManagerRunning() const
+{
+    return false;
+}
+
+void GainPlugin::chooseLutFile()
+{
+    nfdchar_t* chosen = nullptr;
+    if (NFD_OpenDialog("3dl;cube;", nullptr, &chosen) != NFD_OKAY || !chosen)
+        return;
+    const std::string path = chosen;
+    std::free(chosen);
+    lutedittext->setValue(path);
+    applyLutFile(path);
+}
+
+void GainPlugin::stepLut(bool next)
+{
+    const std::vector<std::string> parts = getCurrentFolderAndFilePaths(getFileName(), false);
+    const std::string& folder = parts[0];
+    const std::string& fileName = parts[1];
+    const std::string& separator = parts[2];
+    const bool local = ends_with(fileName, ".3dl") || ends_with(fileName, ".cube");
+
+    // A client is needed only for this step: downloads stay in the process-wide caches.
+    std::optional<OnlineAPI> api;
+    std::vector<std::pair<std::string, int>> luts;
+    std::vector<std::string> names;
+    if (local) {
+        names = findFilters(folder);
+    } else {
+        api.emplace();
+        luts = findFilters(folder, &*api);
+        for (const auto& entry : luts)
+            names.push_back(entry.first);
+    }
+
+    const std::optional<size_t> j = neighbourIndex(names, fileName, next);
+    if (!j)
+        return;
+    const std::string path = folder.empty() ? names[*j] : folder + separator + names[*j];
+    lutedittext->setValue(path);
+    if (local) {
+        applyLutFile(path);
+        return;
+    }
+
+    int id = -1;
+    for (const auto& entry : luts)
+        if (entry.first == names[*j])
+            id = entry.second;  // the last entry of that name
+    if (id < 0)
+        return;
+    const MemoryStruct presetBody = api->downloadLutPreset(id);
+    const std::string presetText =
+        makePresetText(reinterpret_cast<const unsigned char*>(presetBody.memory), presetBody.size);
+    applyLutOnline(api->downloadLut(id), path, presetText);
+}
+
+void GainPlugin::resetLut()
+{
+    currentLut = Lut(nullptr, 0, 0.0f, 0.0f);  // renders copy the source from now on
+    lut->setValue(std::string());
+    preset->setValue(std::string());
+    lutedittext->setValue(std::string());
+    presetInfo->setValue(kParamPresetInfoDefault);
+    dimSize->setValue(0);
+    reloadPending = true;
+}

@@ -1,0 +1,164 @@
+// The stored LUT and its preset: the hidden parameters that keep them in the host's project, the
+// two ways a chosen LUT becomes current, and the preset the desktop application hands back.
+#include "effect/GainPlugin.h"
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include "effect/DesktopExchange.h"
+#include "effect/PresetFiles.h"
+#include "effect/PresetText.h"
+#include "effect/ScopeExit.h"
+#include "effect/StoredLut.h"
+#include "support/Log.h"
+#include "support/MessageBox.h"
+#include "support/StringUtils.h"
+
+namespace {
+
+// Renders copy the source while the current LUT is being replaced.
+class Replacement {
+public:
+    explicit Replacement(std::atomic<bool>& usable) : usable(usable) { usable = false; }
+    ~Replacement() { usable = true; }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+private:
+    std::atomic<bool>& usable;
+};
+
+// A LUT file's reader may throw for a size line that is not a number: such a file holds no LUT.
+Lut readLutFile(const std::string& path)
+{
+    const int type = ends_with(path, ".3dl") ? 1 : 0;
+    std::string blob;  // the reader skips the file's text block, so this stays empty
+    try {
+        return Lut::loadFromFile(path, blob, true, type);
+    } catch (const std::exception& e) {
+        OFX::Log::print("applyLutFile: %s: %s", path.c_str(), e.what());
+        return Lut();
+    }
+}
+
+}  // namespace
+
+void GainPlugin::loadSettings()
+{
+    Replacement replacing(lutUsable);
+    reloadPending = false;
+
+    const int N = dimSize->getValue();
+    const std::string text = lut->getValue();
+    if (!text.empty()) {
+        const double r0 = ir0->getValue();
+        const double r1 = ir1->getValue();
+        if (N <= 0) {
+            // An edge length of 0 makes no LUT, whatever the text: the file is tried below.
+            currentLut = Lut(nullptr, 0, float(r0), float(r1));
+        } else if (std::optional<Lut> stored = decodeStoredLut(text, N, r0, r1)) {
+            currentLut = *stored;
+        } else {
+            // A text that does not hold N³ entries is no LUT: treated as if nothing were stored.
+            OFX::Log::print("loadSettings: stored LUT text of %zu characters holds no LUT of size %d", text.size(),
+                            N);
+            reportUnreadableStoredLut(N);
+        }
+    } else if (N > 0) {
+        reportUnreadableStoredLut(N);
+    }
+
+    if (!currentLut.get().isLoaded()) {
+        const std::string file = getFileName();
+        if (!file.empty())
+            applyLutFile(file);
+    }
+}
+
+void GainPlugin::reportUnreadableStoredLut(int N)
+{
+    showMessage("Error",
+                "Error reading LUT from preset in HUEMILL OFX Plugin. LUT Size expected: " + std::to_string(N));
+}
+
+void GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1)
+{
+    if (N > 0 && table) {
+        lut->setValue(encodeStoredLut(table, int(N)));
+        dimSize->setValue(int(N));
+        ir0->setValue(inputRange0);
+        ir1->setValue(inputRange1);
+    }
+    pickUpSavedPreset();
+}
+
+void GainPlugin::pickUpSavedPreset()
+{
+    ImageMapping* shared = imageMapping.data();
+    if (!shared || loadWord(shared->presetSaved) == 0)
+        return;
+    ScopeExit clearAnnouncement([shared] { storeWord(shared->presetSaved, 0); });
+    if (filesize(presetPath.c_str()) == 0xFFFFFFFFu)
+        return;
+
+    storeWord(shared->lock, 1);
+    ScopeExit unlock([shared] { storeWord(shared->lock, 0); });
+    uint32_t size = 0;
+    std::unique_ptr<char[]> bytes(ReadAllBytes(presetPath.c_str(), &size));
+    if (!bytes)
+        return;
+    const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(bytes.get()), size);
+    writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(pluginId) + ".uue", encoded.data(),
+                     encoded.size());
+    preset->setValue(std::to_string(size) + " " + encoded);
+    updatePresetInfo(size);
+}
+
+void GainPlugin::applyLutFile(std::string path)
+{
+    Replacement replacing(lutUsable);
+    lutedittext->setValue(path);
+    const Lut loaded = readLutFile(path);
+    preset->setValue(std::string());  // a LUT from a file has no preset
+    if (loaded.getDimSize() > 0)
+        currentLut = loaded;
+    const Lut now = currentLut.get();
+    saveSettings(now.getData(), unsigned(std::max(now.getDimSize(), 0)), now.getInputRange0(), now.getInputRange1());
+    updatePresetInfo(0);
+}
+
+void GainPlugin::applyLutOnline(Lut lut, std::string name, std::string presetText)
+{
+    Replacement replacing(lutUsable);
+    lutedittext->setValue(name);
+    preset->setValue(presetText);
+    if (lut.getDimSize() > 0)
+        currentLut = lut;
+    const Lut now = currentLut.get();
+    saveSettings(now.getData(), unsigned(std::max(now.getDimSize(), 0)), now.getInputRange0(), now.getInputRange1());
+    updatePresetInfo(0);
+}
+
+void GainPlugin::updatePresetInfo(size_t presetBytes)
+{
+    if (presetBytes == 0)
+        presetBytes = estimatePresetBytes(preset->getValue());
+    presetInfo->setValue(presetInfoText(currentLut.get().getDimSize(), presetBytes, std::time(nullptr)));
+}
+
+std::string GainPlugin::getFileName()
+{
+    return lutedittext->getValue();
+}
+
+void GainPlugin::onLutFileChosen(std::string path)
+{
+    applyLutFile(path);
+}
+
+void GainPlugin::onOnlineLutChosen(Lut lut, std::string name, std::string presetText)
+{
+    applyLutOnline(lut, name, presetText);
+}
