@@ -14,6 +14,7 @@
 #include "effect/ParamNames.h"
 #include "effect/PresetHandOff.h"
 #include "effect/ScopeExit.h"
+#include "platform/ThreadName.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
 
@@ -26,6 +27,7 @@ constexpr std::chrono::seconds kWatcherPoll{1};
 void startLutCheck(GainPlugin* plugin)
 {
     // The instance claimed the watcher (threadStarted) before it started this thread.
+    huemill::platform::nameThisThread("huemill-watcher");
     while (plugin->isThreadRuning() && plugin->waitForNextPoll())
         plugin->checkUpdateButton();
     plugin->finishThread();

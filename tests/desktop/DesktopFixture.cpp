@@ -1,9 +1,8 @@
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/testutil/WaitUntil.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -18,14 +17,6 @@ const char* const kTail =
     "    </Key>\n"
     "  </Key>\n"
     "</XMLReg>\n";
-
-std::string argumentValue(const std::vector<std::string>& args, const std::string& prefix)
-{
-    for (const std::string& a : args)
-        if (a.compare(0, prefix.size(), prefix) == 0)
-            return a.substr(prefix.size());
-    return "";
-}
 
 }  // namespace
 
@@ -50,16 +41,6 @@ void TestHome::writeSettings(const std::map<std::string, std::string>& settings)
     for (const auto& [name, value] : settings)
         text += "        <Value Name=\"" + name + "\" Type=\"2\">" + value + "</Value>\n";
     writeFile(settingsFile(), text + kTail);
-}
-
-Desktop::Desktop() = default;
-
-std::vector<std::pair<std::string, std::string>> Desktop::messages() const
-{
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (const auto& args : zenity.calls())
-        shown.emplace_back(argumentValue(args, "--title="), argumentValue(args, "--text="));
-    return shown;
 }
 
 StandInApplication::StandInApplication() : program(dir.file("huemill-app"))
@@ -92,12 +73,7 @@ void StandInApplication::release()
 
 bool StandInApplication::waitForRuns(size_t count) const
 {
-    for (int i = 0; i < 2000; ++i) {
-        if (runs() >= count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return waitUntil([&] { return runs() >= count; }, 20);
 }
 
 std::vector<std::string> StandInApplication::arguments() const

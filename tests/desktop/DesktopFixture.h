@@ -1,13 +1,12 @@
 #pragma once
 // What the desktop-link tests share: a home folder with the settings file of the desktop
-// application, and a desktop whose message boxes are answered by a scripted zenity.
+// application, and a stand-in for the application itself.
 
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/ScriptedDesktop.h"
 
 // A temporary HOME. With settings, its settings file holds those values; without, it has none.
 class TestHome {
@@ -22,19 +21,6 @@ public:
 private:
     ScratchDir home;
     ScopedEnv env{"HOME", home.path().c_str()};
-};
-
-// Message boxes shown through a scripted zenity on a stand-in display.
-class Desktop {
-public:
-    Desktop();
-    // (title, text) of every box shown so far.
-    std::vector<std::pair<std::string, std::string>> messages() const;
-
-private:
-    ScopedEnv display{"DISPLAY", ":99"};
-    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
-    ScriptedProgram zenity{"zenity"};
 };
 
 // The stand-in desktop application (tests/desktop/DesktopStandIn.cpp), installed in a folder of

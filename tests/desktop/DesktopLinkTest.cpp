@@ -11,12 +11,11 @@
 
 namespace {
 
-using Message = std::pair<std::string, std::string>;
-using Messages = std::vector<Message>;
+using Messages = std::vector<std::string>;
 using Settings = std::map<std::string, std::string>;
 
-const Message kVersionMessage = {
-    "Error", "Huemill version 1.50 or higher is required for the OFX Plug-in. Please update Huemill."};
+const char* const kVersionMessage =
+    "Error: Huemill version 1.50 or higher is required for the OFX Plug-in. Please update Huemill.";
 
 TEST(DesktopLink, ModalModeFollowsTheSettings)
 {
@@ -51,11 +50,11 @@ TEST(DesktopLink, ChecksBeforeTheLaunch)
         Messages messages;
     } cases[] = {
         {"unreadable settings", false, {}, false,
-         {{"Error", "Huemill OFX Plug-in is not compatible with AppStore version of DaVinci Resolve. Please "
-                    "download DaVinci Resolve from Blackmagick site to use this plug-in."}}},
+         {"Error: Huemill OFX Plug-in is not compatible with AppStore version of DaVinci Resolve. Please "
+          "download DaVinci Resolve from Blackmagick site to use this plug-in."}},
         {"no program path", true, {{"Version", "1.5"}}, false,
-         {{"Error", "Huemill preferences not found. Please install Huemill and run it before using this "
-                    "function. \n\nFile /Users/a b/c.cube not found"}}},
+         {"Error: Huemill preferences not found. Please install Huemill and run it before using this "
+          "function. \n\nFile /Users/a b/c.cube not found"}},
         {"no version", true, {{"ProgramPath", "@"}}, false, {}},
         {"empty version", true, {{"ProgramPath", "@"}, {"Version", ""}}, false, {}},
         {"version 1.49", true, {{"ProgramPath", "@"}, {"Version", "1.49"}}, false, {kVersionMessage}},
@@ -66,7 +65,7 @@ TEST(DesktopLink, ChecksBeforeTheLaunch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestHome home;
-        Desktop desktop;
+        ScriptedDesktop desktop;
         Installed installed;
         if (c.settingsFile) {
             Settings settings = c.settings;
@@ -76,14 +75,14 @@ TEST(DesktopLink, ChecksBeforeTheLaunch)
         }
         EXPECT_EQ(startHuemill("/Users/a b/c.cube", true), c.launched);
         EXPECT_EQ(installed.app.calls().size(), c.launched ? 1u : 0u);
-        EXPECT_EQ(desktop.messages(), c.messages);
+        EXPECT_EQ(desktop.messageBoxes(), c.messages);
     }
 }
 
 TEST(DesktopLink, NothingStartsWhileTheApplicationRuns)
 {
     TestHome home;
-    Desktop desktop;
+    ScriptedDesktop desktop;
     Installed installed;
     home.writeSettings({{"ProgramPath", installed.programPath}, {"Version", "1.5"}});
     ScratchDir dir;
@@ -95,7 +94,7 @@ TEST(DesktopLink, NothingStartsWhileTheApplicationRuns)
     }
     EXPECT_FALSE(find_pids("HuemillMac"));
     EXPECT_TRUE(installed.app.calls().empty());
-    EXPECT_TRUE(desktop.messages().empty());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 TEST(DesktopLink, PathReachesTheApplicationAsOneArgument)
@@ -158,10 +157,10 @@ TEST(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
 TEST(DesktopLink, ProgramThatCannotStartLaunchesNothing)
 {
     TestHome home({{"ProgramPath", "/nonexistent/HuemillMac"}, {"Version", "1.5"}});
-    Desktop desktop;
+    ScriptedDesktop desktop;
     EXPECT_FALSE(startHuemill("", true));
     EXPECT_FALSE(startHuemill("", false));
-    EXPECT_TRUE(desktop.messages().empty());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/WaitUntil.h"
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 ScopedEnv::ScopedEnv(const char* n, const char* value) : name(n)
 {
@@ -43,16 +41,6 @@ while [ -e "$here/hold" ]; do sleep 0.02; done
 touch "$here/run.$n/ended"
 exit $(cat "$here/exitcode" 2>/dev/null || echo 0)
 )";
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
 
 size_t countMarks(const std::string& folder, const char* mark)
 {
