@@ -110,10 +110,7 @@ LutParams ImageRender::lutParams() const
 
 void ImageRender::publish(const std::string& text) const { publishStatus(statusParam, text); }
 
-// The GPU back-ends are not built yet: the host's GPU renders take the CPU path meanwhile.
-void ImageRender::processImagesOpenCL() { multiThread(); }
-void ImageRender::processImagesCUDA() { multiThread(); }
-void ImageRender::processImagesMetal() { multiThread(); }
+// The GPU operations are in ImageRenderGpu.cpp.
 
 void ImageRender::multiThreadProcessImages(OfxRectI band)
 {

@@ -10,6 +10,7 @@
 #include "tests/gpu/ExpectedLut.h"
 #include "tests/gpu/TestFrames.h"
 #include "tests/gpu/PoclQueue.h"
+#include "tests/testutil/ScriptedProgram.h"
 
 namespace {
 
@@ -220,6 +221,19 @@ TEST(OpenCLHostQueue, RendersSharingAQueueKeepTheirOwnArguments)
         EXPECT_TRUE(failures[w].empty()) << "worker " << w << " got another render's result " << failures[w].size()
                                          << " times";
     }
+}
+
+TEST(OpenCLHostQueue, MissingQueueIsReportedAndNothingRuns)
+{
+    ScopedEnv display("DISPLAY", ":huemill-test");
+    ScriptedProgram zenity("zenity");
+    const std::vector<float> table = makeCurvedTable(3);
+    testing::internal::CaptureStderr();
+    RunOpenCLKernel(nullptr, 4, 4, nullptr, nullptr, table.data(), 3, 1.0f, 0.0f, 1.0f, 4, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to get the device [-36]\nUnable to get the context [-36]\n");
+    ASSERT_TRUE(zenity.waitForCalls(2));
+    EXPECT_EQ(zenity.calls().size(), 2u);
 }
 
 } // namespace
