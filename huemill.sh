@@ -58,7 +58,8 @@ case "${1:-}" in
     install_packages
     build build
     # No display: a message box the plug-in raises is written to standard error instead.
-    exec ./build/tests/host/huemill-host demo --bundle build/Huemill.ofx.bundle --out huemill-demo.png
+    exec ./build/tests/host/huemill-host demo --bundle build/Huemill.ofx.bundle \
+      --lut "$root/tests/host/demo/warm-look.cube" --out huemill-demo.png
     ;;
   test)
     install_packages

@@ -1,6 +1,9 @@
-// Frames rendered through the bundle in the test host with a 33³ LUT, on the OpenCL image kernel
-// and on the CPU fall-back, against the copy without a LUT. Each case runs in a process of its
-// own, so that its OpenCL environment and its peak memory are its own.
+// Frames rendered through the bundle in the test host with a 33³ LUT, on the OpenCL image kernel,
+// on the CPU fall-back and, for float frames, on the host's own OpenCL queue (PoCL; the time
+// includes the host's upload and read-back of its buffers), against the copy without a LUT. Each
+// case runs in a process of its own, so that its OpenCL environment and its peak memory are its
+// own. A last line times the host-queue launcher alone on buffers already on the device, as a
+// GPU host holds its frames.
 //
 //   huemill-render-bench [runs]     prints ms per frame (median) and peak memory per case
 
@@ -17,16 +20,19 @@
 #include <string>
 #include <vector>
 
+#include <CL/cl.h>
+
 #include "effect/GainPlugin.h"
 #include "lut/Lut.h"
+#include "render/OpenCLBackend.h"
 #include "tests/host/TestHostApi.h"
 
 using namespace testhost;
 
 namespace {
 
-enum class Path { Bypass, OpenCL, CpuFallback };
-const char* const kPathNames[] = {"bypass", "OpenCL", "CPU fall-back"};
+enum class Path { Bypass, OpenCL, CpuFallback, HostQueue, Launcher };
+const char* const kPathNames[] = {"bypass", "OpenCL", "CPU fall-back", "host queue", "launcher only"};
 
 struct Frame {
     const char* label;
@@ -39,7 +45,7 @@ const Frame kFrames[] = {{"1920x1080 8-bit RGBA", 1920, 1080, Depth::Byte},
 struct Result {
     double medianMs;
     double peakMB;
-    char status[64];
+    char status[96];
 };
 
 Lut twistedLut(int n)
@@ -58,11 +64,32 @@ Lut twistedLut(int n)
     return Lut(LutTable(table), n, 0.0f, 1.0f);
 }
 
+double medianOf(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double peakMB()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 Result runCase(const Frame& frame, Path path, int runs)
 {
     HostConfig config;
     config.threads = 8;
+    config.openCLRenderSupported = path == Path::HostQueue ? "true" : "false";
     TestHost host(config);
+    std::unique_ptr<OpenCLQueue> queue;
+    RenderRequest request;
+    if (path == Path::HostQueue) {
+        queue = std::make_unique<OpenCLQueue>();
+        request.openCLEnabled = true;
+        request.openCLQueue = queue->queue();
+    }
     auto bundle = Bundle::open(HUEMILL_BUNDLE_DIR);
     Plugin& plugin = bundle->plugin(0);
     plugin.load();
@@ -87,7 +114,7 @@ Result runCase(const Frame& frame, Path path, int runs)
     std::vector<double> ms;
     for (int i = -2; i < runs; ++i) {  // two warm-up frames: the OpenCL set-up and first touches
         const auto start = std::chrono::steady_clock::now();
-        if (instance->render() != kOfxStatOK) {
+        if (instance->render(request) != kOfxStatOK) {
             std::fprintf(stderr, "render failed\n");
             std::exit(1);
         }
@@ -95,17 +122,47 @@ Result runCase(const Frame& frame, Path path, int runs)
         if (i >= 0)
             ms.push_back(took.count());
     }
-    std::sort(ms.begin(), ms.end());
-
     Result result{};
-    result.medianMs = ms[ms.size() / 2];
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    result.peakMB = double(usage.ru_maxrss) / 1024.0;
+    result.medianMs = medianOf(ms);
+    result.peakMB = peakMB();
     std::snprintf(result.status, sizeof result.status, "%s", instance->param("devicename").getString().c_str());
     instance->destroy();
     instance.reset();
     plugin.unload();
+    return result;
+}
+
+// RunOpenCLKernel on the host's queue with the float frame already in device buffers; the time
+// runs until the queue is done.
+Result runLauncher(const Frame& frame, int runs)
+{
+    OpenCLQueue queue;
+    const size_t bytes = size_t(frame.width) * frame.height * 4 * sizeof(float);
+    std::vector<float> pixels(bytes / sizeof(float));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = float((i * 7 + i / 4 * 3) % 256) / 255.0f;
+    cl_int error = CL_SUCCESS;
+    auto context = static_cast<cl_context>(queue.context());
+    cl_mem input = clCreateBuffer(context, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, bytes, pixels.data(), &error);
+    cl_mem output = clCreateBuffer(context, CL_MEM_READ_WRITE, bytes, nullptr, &error);
+    const Lut lut = twistedLut(33);
+    std::vector<double> ms;
+    for (int i = -2; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        RunOpenCLKernel(queue.queue(), frame.width, frame.height, reinterpret_cast<const float*>(input),
+                        reinterpret_cast<float*>(output), lut.getData(), lut.getDimSize(), 1.0f, 0.0f, 1.0f, 4,
+                        nullptr);
+        clFinish(static_cast<cl_command_queue>(queue.queue()));
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (i >= 0)
+            ms.push_back(took.count());
+    }
+    clReleaseMemObject(input);
+    clReleaseMemObject(output);
+    Result result{};
+    result.medianMs = medianOf(ms);
+    result.peakMB = peakMB();
+    std::snprintf(result.status, sizeof result.status, "OpenCL: %s", queue.deviceName().c_str());
     return result;
 }
 
@@ -120,7 +177,7 @@ bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
         close(fds[0]);
         if (path == Path::CpuFallback)
             setenv("OCL_ICD_VENDORS", "/nonexistent-huemill-icd-folder", 1);  // no OpenCL platform
-        const Result r = runCase(frame, path, runs);
+        const Result r = path == Path::Launcher ? runLauncher(frame, runs) : runCase(frame, path, runs);
         const bool written = write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
         _exit(written ? 0 : 1);
     }
@@ -138,10 +195,13 @@ bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::printf("%-22s %-14s %-18s %10s %10s %9s\n", "frame", "path", "status", "ms/frame", "x bypass", "peak MB");
+    std::printf("%-22s %-14s %-30s %10s %10s %9s\n", "frame", "path", "status", "ms/frame", "x bypass", "peak MB");
     for (const Frame& frame : kFrames) {
         double bypassMs = 0.0;
-        for (const Path path : {Path::Bypass, Path::OpenCL, Path::CpuFallback}) {
+        for (const Path path : {Path::Bypass, Path::OpenCL, Path::CpuFallback, Path::HostQueue, Path::Launcher}) {
+            // The host's device memory holds float frames only.
+            if ((path == Path::HostQueue || path == Path::Launcher) && frame.depth != Depth::Float)
+                continue;
             Result r{};
             if (!runIsolated(frame, path, runs, r)) {
                 std::printf("%-22s %-14s failed\n", frame.label, kPathNames[int(path)]);
@@ -149,7 +209,7 @@ int main(int argc, char** argv)
             }
             if (path == Path::Bypass)
                 bypassMs = r.medianMs;
-            std::printf("%-22s %-14s %-18s %10.2f %10.2f %9.1f\n", frame.label, kPathNames[int(path)], r.status,
+            std::printf("%-22s %-14s %-30.30s %10.2f %10.2f %9.1f\n", frame.label, kPathNames[int(path)], r.status,
                         r.medianMs, bypassMs > 0 ? r.medianMs / bypassMs : 0.0, r.peakMB);
             std::fflush(stdout);
         }

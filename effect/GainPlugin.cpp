@@ -1,8 +1,6 @@
 #include "effect/GainPlugin.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "effect/DesktopLink.h"
 #include "effect/ParamNames.h"
@@ -71,10 +69,7 @@ GainPlugin::GainPlugin(OfxImageEffectHandle handle)
 
 GainPlugin::~GainPlugin()
 {
-    threadRunning = false;
-    // The watcher notices within its one-second poll.
-    while (!threadFinished)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stopWatcher();
 }
 
 void GainPlugin::setPluginID(int id)

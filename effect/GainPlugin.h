@@ -4,11 +4,13 @@
 // flags that coordinate it with its watcher thread.
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "effect/GuardedLut.h"
 #include "effect/MemoryMappingFile.h"
 #include "effect/SharedFileLayouts.h"
+#include "effect/WakeableSleep.h"
 #include "ofx/ImageEffect.h"
 
 class ImageRender;
@@ -57,7 +59,33 @@ public:
     virtual void onLutFileChosen(std::string path);
     virtual void onOnlineLutChosen(Lut lut, std::string name, std::string presetText);
 
+    // The desktop application.
+    // "Open Huemill": publishes the source frame at time and the preset (or the current LUT's
+    // file) for the application and launches it. A modal launch returns when it has ended, and
+    // its LUT is taken then; otherwise the watcher thread takes each LUT it publishes.
+    void openHuemill(double time);
+    // "Get LUT from Huemill": takes a LUT the application published for this instance.
+    void updateLutFromHuemill();
+    // Takes the LUT the application published, when one waits for this instance's number.
+    void checkLutMapping();
+    // One step of the watcher: enables "Get LUT from Huemill" and takes a waiting LUT.
+    void checkUpdateButton();
+    // The watcher's flags. threadStarted claims the one watcher of the instance: false when
+    // one already runs.
+    bool isThreadFinished() const { return threadFinished; }
+    bool threadStarted();
+    bool isThreadRuning() const { return threadRunning; }
+    void finishThread() { threadFinished = true; }
+    // The watcher's pause between two steps: false when the instance is going away.
+    bool waitForNextPoll();
+
 private:
+    void startWatcher();
+    // Ends the watcher: it is woken at once, so only a step in progress is waited for.
+    void stopWatcher();
+    // checkLutMapping with linkMutex held.
+    void takePublishedLut();
+
     // Rebuilds the current LUT from the stored-LUT parameters, or loads the file named in
     // "lutedittext" when they hold none.
     void loadSettings();
@@ -112,4 +140,13 @@ private:
     std::atomic<bool> threadRunning{true};
     std::atomic<bool> threadFinished{true};
     std::atomic<double> lastRenderTime{0.0};
+
+    // The instance number and preset paths change on the interface thread while the watcher
+    // reads them, and a LUT must be taken by one thread at a time.
+    std::mutex linkMutex;
+    WakeableSleep watcherSleep;
 };
+
+// Body of the watcher thread of an instance in non-modal mode: once a second, takes a LUT the
+// desktop application published for it, until the instance goes away.
+void startLutCheck(GainPlugin* plugin);

@@ -14,7 +14,7 @@
 #include "platform/FileDialog.h"
 #include "support/StringUtils.h"
 
-void GainPlugin::changedParam(const OFX::InstanceChangedArgs&, const std::string& paramName)
+void GainPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
 {
     switch (paramCommand(paramName, lutManagerRunning())) {
     case ParamCommand::ReloadStoredLut:
@@ -26,6 +26,7 @@ void GainPlugin::changedParam(const OFX::InstanceChangedArgs&, const std::string
         chooseLutFile();
         break;
     case ParamCommand::OpenHuemill:
+        openHuemill(args.time);
         break;
     case ParamCommand::Next:
         stepLut(true);
@@ -37,6 +38,7 @@ void GainPlugin::changedParam(const OFX::InstanceChangedArgs&, const std::string
         resetLut();
         break;
     case ParamCommand::UpdateLut:
+        updateLutFromHuemill();
         break;
     case ParamCommand::None:
         break;

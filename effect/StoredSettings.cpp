@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "effect/DesktopExchange.h"
+#include "effect/LutReplacement.h"
 #include "effect/PresetFiles.h"
 #include "effect/PresetText.h"
 #include "effect/ScopeExit.h"
@@ -17,18 +18,6 @@
 #include "support/StringUtils.h"
 
 namespace {
-
-// Renders copy the source while the current LUT is being replaced.
-class Replacement {
-public:
-    explicit Replacement(std::atomic<bool>& usable) : usable(usable) { usable = false; }
-    ~Replacement() { usable = true; }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-private:
-    std::atomic<bool>& usable;
-};
 
 // A LUT file's reader may throw for a size line that is not a number: such a file holds no LUT.
 Lut readLutFile(const std::string& path)
@@ -47,7 +36,7 @@ Lut readLutFile(const std::string& path)
 
 void GainPlugin::loadSettings()
 {
-    Replacement replacing(lutUsable);
+    LutReplacement replacing(lutUsable);
     reloadPending = false;
 
     const int N = dimSize->getValue();
@@ -118,7 +107,7 @@ void GainPlugin::pickUpSavedPreset()
 
 void GainPlugin::applyLutFile(std::string path)
 {
-    Replacement replacing(lutUsable);
+    LutReplacement replacing(lutUsable);
     lutedittext->setValue(path);
     const Lut loaded = readLutFile(path);
     preset->setValue(std::string());  // a LUT from a file has no preset
@@ -131,7 +120,7 @@ void GainPlugin::applyLutFile(std::string path)
 
 void GainPlugin::applyLutOnline(Lut lut, std::string name, std::string presetText)
 {
-    Replacement replacing(lutUsable);
+    LutReplacement replacing(lutUsable);
     lutedittext->setValue(name);
     preset->setValue(presetText);
     if (lut.getDimSize() > 0)

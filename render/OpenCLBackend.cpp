@@ -218,7 +218,8 @@ void RunOpenCLKernel(void* p_CmdQ, int p_Width, int p_Height, const float* p_Inp
 
     const size_t tableBytes = size_t(lutSize) * size_t(lutSize) * size_t(lutSize) * 4 * sizeof(float);
     cl_int error = CL_SUCCESS;
-    cl_mem table = clCreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, tableBytes, const_cast<float*>(p_Lut), &error);
+    cl_mem table = clCreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, tableBytes,
+                                  const_cast<float*>(p_Lut), &error);
     CheckError(error, "Failed to allocate LUT buffer");
     if (table == nullptr) {
         // Without a table the kernel would read through a null buffer.

@@ -60,7 +60,8 @@ void dispatch(const MetalLutJob& job, id<MTLDevice> device, id<MTLCommandQueue> 
 
     const NSUInteger groupWidth = [pipeline threadExecutionWidth];
     const MTLSize threadsPerGroup = MTLSizeMake(groupWidth, 1, 1);
-    const MTLSize groups = MTLSizeMake((NSUInteger(job.width) + groupWidth - 1) / groupWidth, NSUInteger(job.height), 1);
+    const MTLSize groups =
+        MTLSizeMake((NSUInteger(job.width) + groupWidth - 1) / groupWidth, NSUInteger(job.height), 1);
 
     [encoder setBuffer:(id<MTLBuffer>)const_cast<void*>(job.input) offset:0 atIndex:0];
     [encoder setBuffer:(id<MTLBuffer>)job.output offset:0 atIndex:8];

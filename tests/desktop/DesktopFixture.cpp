@@ -1,5 +1,7 @@
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/testutil/WaitUntil.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -15,14 +17,6 @@ const char* const kTail =
     "    </Key>\n"
     "  </Key>\n"
     "</XMLReg>\n";
-
-std::string argumentValue(const std::vector<std::string>& args, const std::string& prefix)
-{
-    for (const std::string& a : args)
-        if (a.compare(0, prefix.size(), prefix) == 0)
-            return a.substr(prefix.size());
-    return "";
-}
 
 }  // namespace
 
@@ -49,12 +43,56 @@ void TestHome::writeSettings(const std::map<std::string, std::string>& settings)
     writeFile(settingsFile(), text + kTail);
 }
 
-Desktop::Desktop() = default;
-
-std::vector<std::pair<std::string, std::string>> Desktop::messages() const
+StandInApplication::StandInApplication() : program(dir.file("huemill-app"))
 {
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (const auto& args : zenity.calls())
-        shown.emplace_back(argumentValue(args, "--title="), argumentValue(args, "--text="));
-    return shown;
+    std::filesystem::create_symlink(HUEMILL_DESKTOP_STANDIN, program);
+}
+
+void StandInApplication::publishLut(int n, float inputMin, float inputMax, const std::string& title, int pluginId)
+{
+    std::string line = std::to_string(n) + " " + std::to_string(inputMin) + " " + std::to_string(inputMax);
+    if (pluginId >= 0)
+        line += " " + std::to_string(pluginId);
+    writeFile(dir.file("lut.txt"), line + "\n" + title + "\n");
+}
+
+void StandInApplication::savePreset(const std::string& bytes)
+{
+    writeFile(dir.file("preset.bin"), bytes);
+}
+
+void StandInApplication::hold()
+{
+    writeFile(dir.file("hold"), "");
+}
+
+void StandInApplication::release()
+{
+    std::filesystem::remove(dir.file("hold"));
+}
+
+bool StandInApplication::waitForRuns(size_t count) const
+{
+    return waitUntil([&] { return runs() >= count; });
+}
+
+std::vector<std::string> StandInApplication::arguments() const
+{
+    const std::string text = readFile(dir.file("argv"));
+    std::vector<std::string> args;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+        args.push_back(text.substr(start, end - start));
+    return args;
+}
+
+std::string StandInApplication::status() const { return readFile(dir.file("status")); }
+std::string StandInApplication::frameHeader() const { return readFile(dir.file("frame.txt")); }
+std::string StandInApplication::frameBytes() const { return readFile(dir.file("frame.bin")); }
+std::string StandInApplication::handedOverFile() const { return readFile(dir.file("handoff.bin")); }
+
+size_t StandInApplication::runs() const
+{
+    const std::string text = readFile(dir.file("runs"));
+    return size_t(std::count(text.begin(), text.end(), '\n'));
 }

@@ -1,6 +1,6 @@
 #include "effect/DesktopLink.h"
 #include "tests/desktop/DesktopFixture.h"
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/WaitUntil.h"
 #include "tests/testutil/MachineLock.h"
 #include "tests/testutil/NamedProcess.h"
 
@@ -12,12 +12,11 @@
 
 namespace {
 
-using Message = std::pair<std::string, std::string>;
-using Messages = std::vector<Message>;
+using Messages = std::vector<std::string>;
 using Settings = std::map<std::string, std::string>;
 
-const Message kVersionMessage = {
-    "Error", "Huemill version 1.50 or higher is required for the OFX Plug-in. Please update Huemill."};
+const char* const kVersionMessage =
+    "Error: Huemill version 1.50 or higher is required for the OFX Plug-in. Please update Huemill.";
 
 // Launches stop short while any process on the machine has the application's name.
 class DesktopLink : public ::testing::Test {
@@ -57,11 +56,11 @@ TEST_F(DesktopLink, ChecksBeforeTheLaunch)
         Messages messages;
     } cases[] = {
         {"unreadable settings", false, {}, false,
-         {{"Error", "Huemill OFX Plug-in is not compatible with AppStore version of DaVinci Resolve. Please "
-                    "download DaVinci Resolve from Blackmagick site to use this plug-in."}}},
+         {"Error: Huemill OFX Plug-in is not compatible with AppStore version of DaVinci Resolve. Please "
+          "download DaVinci Resolve from Blackmagick site to use this plug-in."}},
         {"no program path", true, {{"Version", "1.5"}}, false,
-         {{"Error", "Huemill preferences not found. Please install Huemill and run it before using this "
-                    "function. \n\nFile /Users/a b/c.cube not found"}}},
+         {"Error: Huemill preferences not found. Please install Huemill and run it before using this "
+          "function. \n\nFile /Users/a b/c.cube not found"}},
         {"no version", true, {{"ProgramPath", "@"}}, false, {}},
         {"empty version", true, {{"ProgramPath", "@"}, {"Version", ""}}, false, {}},
         {"version 1.49", true, {{"ProgramPath", "@"}, {"Version", "1.49"}}, false, {kVersionMessage}},
@@ -72,7 +71,7 @@ TEST_F(DesktopLink, ChecksBeforeTheLaunch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestHome home;
-        Desktop desktop;
+        ScriptedDesktop desktop;
         Installed installed;
         if (c.settingsFile) {
             Settings settings = c.settings;
@@ -82,14 +81,14 @@ TEST_F(DesktopLink, ChecksBeforeTheLaunch)
         }
         EXPECT_EQ(startHuemill("/Users/a b/c.cube", true), c.launched);
         EXPECT_EQ(installed.app.calls().size(), c.launched ? 1u : 0u);
-        EXPECT_EQ(desktop.messages(), c.messages);
+        EXPECT_EQ(desktop.messageBoxes(), c.messages);
     }
 }
 
 TEST_F(DesktopLink, NothingStartsWhileTheApplicationRuns)
 {
     TestHome home;
-    Desktop desktop;
+    ScriptedDesktop desktop;
     Installed installed;
     home.writeSettings({{"ProgramPath", installed.programPath}, {"Version", "1.5"}});
     ScratchDir dir;
@@ -101,7 +100,7 @@ TEST_F(DesktopLink, NothingStartsWhileTheApplicationRuns)
     }
     EXPECT_FALSE(find_pids("HuemillMac"));
     EXPECT_TRUE(installed.app.calls().empty());
-    EXPECT_TRUE(desktop.messages().empty());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 TEST_F(DesktopLink, PathReachesTheApplicationAsOneArgument)
@@ -150,7 +149,7 @@ TEST_F(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
         ASSERT_TRUE(installed.app.waitForCalls(1));
         if (!modal) {
             // Returning is up to the launching thread's scheduling: give it time, never the app.
-            EXPECT_TRUE(eventually([&returned] { return returned.load(); }));
+            EXPECT_TRUE(waitUntil([&returned] { return returned.load(); }));
         }
         EXPECT_NE(returned.load(), modal);
         installed.app.release();
@@ -163,10 +162,10 @@ TEST_F(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)
 TEST_F(DesktopLink, ProgramThatCannotStartLaunchesNothing)
 {
     TestHome home({{"ProgramPath", "/nonexistent/HuemillMac"}, {"Version", "1.5"}});
-    Desktop desktop;
+    ScriptedDesktop desktop;
     EXPECT_FALSE(startHuemill("", true));
     EXPECT_FALSE(startHuemill("", false));
-    EXPECT_TRUE(desktop.messages().empty());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 }  // namespace

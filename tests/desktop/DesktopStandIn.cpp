@@ -6,6 +6,7 @@
 //   frame.txt   "<pluginId> <width> <height> <bytesPerPixel>" and, on the next line, the clip label
 //   frame.bin   the published pixel bytes
 //   status      "done", or what went wrong
+//   runs        one line per run that has ended
 // Instructions, all optional:
 //   lut.txt     "<N> <inputMin> <inputMax> [<pluginId>]" and the title on the next line: publish a
 //               LUT whose entries invert the input (1 - r/(N-1) and so on), for the frame's
@@ -55,6 +56,7 @@ void write(const std::string& path, const std::string& content)
 int finish(const std::string& status, int code)
 {
     write(file("status"), status);
+    std::ofstream(file("runs"), std::ios::app) << status << '\n';
     return code;
 }
 
@@ -87,15 +89,15 @@ void recordFrame(const ImageMapping& image)
 void publishLut(ImageMapping& image, LutMapping& lut)
 {
     std::istringstream in(read(file("lut.txt")));
+    std::string numbers, title;
+    std::getline(in, numbers);
+    std::getline(in, title);
+    std::istringstream values(numbers);
     int n = 0, id = -1;
     float minimum = 0, maximum = 1;
-    in >> n >> minimum >> maximum;
-    if (!(in >> id))
+    values >> n >> minimum >> maximum;
+    if (!(values >> id))
         id = image.pluginId;
-    in.clear();
-    std::string title;
-    std::getline(in, title);
-    std::getline(in, title);
 
     if (exists(file("preset.bin"))) {
         const std::string bytes = read(file("preset.bin"));

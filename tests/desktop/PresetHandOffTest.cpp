@@ -20,32 +20,31 @@ std::string fileText(const Bytes& bytes)
 TEST(PresetHandOff, WritesThePresetBytesAndTheText)
 {
     ScratchDir dir;
-    Desktop desktop;
+    ScriptedDesktop desktop;
     const std::string save = dir.file("LutPresetSave.luc"), diagnostic = dir.file("base64frompreset3.uue");
     writeFile(save, "an older, longer preset");
 
     writePresetHandOff("5 " + kFiveBase64, save, diagnostic);
     EXPECT_EQ(readFile(save), fileText(kFive));
     EXPECT_EQ(readFile(diagnostic), "5 " + kFiveBase64);
-    EXPECT_TRUE(desktop.messages().empty());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 TEST(PresetHandOff, CorruptTextIsReportedAndWrittenWhole)
 {
     ScratchDir dir;
-    Desktop desktop;
+    ScriptedDesktop desktop;
     const std::string save = dir.file("LutPresetSave.luc");
     writePresetHandOff("8 " + kFiveBase64, save, dir.file("diagnostic.uue"));
     EXPECT_EQ(readFile(save).size(), 6u);
     EXPECT_EQ(readFile(save).substr(0, 5), fileText(kFive));
-    using Message = std::pair<std::string, std::string>;
-    EXPECT_EQ(desktop.messages(), (std::vector<Message>{{"Error!", "Huemill Preset corrupt: data truncated"}}));
+    EXPECT_EQ(desktop.messageBoxes(), std::vector<std::string>{"Error!: Huemill Preset corrupt: data truncated"});
 }
 
 TEST(PresetHandOff, ALinkInPlaceOfTheFileIsReplaced)
 {
     ScratchDir dir;
-    Desktop desktop;
+    ScriptedDesktop desktop;
     writeFile(dir.file("target"), "keep");
     const std::string save = dir.file("LutPresetSave.luc");
     ASSERT_EQ(symlink(dir.file("target").c_str(), save.c_str()), 0);

@@ -11,7 +11,7 @@
 #include "lut/Lut.h"
 #include "tests/effect/EffectHarness.h"
 #include "tests/testutil/ScratchDir.h"
-#include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/ScriptedDesktop.h"
 
 // A .cube file of the table (red fastest), with an input range line when the range is not 0..1.
 void writeCubeFile(const std::string& path, const std::vector<float>& table, int n, float inputRange0 = 0.0f,
@@ -22,18 +22,6 @@ void write3dlFile(const std::string& path, const std::vector<float>& table, int 
 // The table a file loads into, as the product's reader gives it (empty when it holds none).
 std::vector<float> tableOfFile(const std::string& path, int* n = nullptr, float* inputRange0 = nullptr,
                                float* inputRange1 = nullptr);
-
-// A display and a scripted zenity first on PATH, so dialogs and message boxes answer as told.
-struct ScriptedDesktop {
-    ScopedEnv display{"DISPLAY", ":99"};
-    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
-    ScriptedProgram zenity{"zenity"};
-
-    // The message boxes shown so far: "title: text" each.
-    std::vector<std::string> messageBoxes() const;
-    // How often the file dialog was opened.
-    int fileDialogs() const;
-};
 
 // The bundle in the test host, a scratch folder for LUT files and a scripted desktop. Every test
 // here may read and clear words of the real shared image file (a preset the desktop application

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "support/StringUtils.h"
@@ -48,14 +49,19 @@ protected:
         EXPECT_TRUE(rendersThrough(instance, lut)) << button << " to " << path;
     }
 
-    // The OpenCL runtime keeps its kernel cache under HOME; when its first use falls within this
-    // test's HOME, the folder must outlive the test for the rest of the process.
-    static std::string realCacheFolder()
+    // The OpenCL runtime keeps its kernel cache under HOME, fixed at its first use. When that
+    // falls within this test's HOME, the folder must outlive the test for the rest of the process.
+    static std::string kernelCacheFolder()
     {
+        if (const char* set = std::getenv("POCL_CACHE_DIR"))
+            return set;
         const char* home = std::getenv("HOME");
-        return std::string(home ? home : "/tmp") + "/.cache/pocl";
+        const std::string folder = std::string(home ? home : "/tmp") + "/.cache/pocl";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        return folder;
     }
-    ScopedEnv openCLCache{"POCL_CACHE_DIR", realCacheFolder().c_str()};
+    ScopedEnv openCLCache{"POCL_CACHE_DIR", kernelCacheFolder().c_str()};
     FakeService service;
     TestHome home{serviceSettings(service.baseUrl())};
     nlohmann::json browseReplies = nlohmann::json::object();

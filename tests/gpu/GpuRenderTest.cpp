@@ -8,7 +8,7 @@
 #include "tests/effect/EffectHarness.h"
 #include "tests/gpu/ExpectedLut.h"
 #include "tests/gpu/TestFrames.h"
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/WaitUntil.h"
 
 using namespace testhost;
 using namespace harness;
@@ -68,7 +68,7 @@ cl_uint contextReferences(const OpenCLQueue& queue)
 // on the implementation's own thread once the kernel is done).
 cl_uint settledReferences(const OpenCLQueue& queue, cl_uint expected)
 {
-    eventually([&] { return contextReferences(queue) == expected; });
+    waitUntil([&] { return contextReferences(queue) == expected; });
     return contextReferences(queue);
 }
 

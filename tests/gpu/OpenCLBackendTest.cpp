@@ -9,7 +9,8 @@
 #include "tests/gpu/ExpectedLut.h"
 #include "tests/gpu/TestFrames.h"
 #include "tests/gpu/PoclQueue.h"
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/WaitUntil.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
 // commands complete, a moment after clFinish returns: these wait for a count to come to its value.
 bool contextSettlesAt(const PoclQueue& cl, cl_uint value)
 {
-    return eventually([&] { return cl.contextReferences() == value; });
+    return waitUntil([&] { return cl.contextReferences() == value; });
 }
 
 // Until the device is done with a command, the command holds its queue; PoCL also keeps a
@@ -63,7 +64,7 @@ constexpr cl_uint kLastCommand = 1;
 
 bool queueSettlesAt(const PoclQueue& cl, cl_uint value)
 {
-    return eventually([&] { return cl.queueReferences() == value; });
+    return waitUntil([&] { return cl.queueReferences() == value; });
 }
 
 TEST(OpenCLHostQueue, WithoutLutCopiesExactlyTheFrame)
@@ -226,6 +227,19 @@ TEST(OpenCLHostQueue, RendersSharingAQueueKeepTheirOwnArguments)
         EXPECT_TRUE(failures[w].empty()) << "worker " << w << " got another render's result " << failures[w].size()
                                          << " times";
     }
+}
+
+TEST(OpenCLHostQueue, MissingQueueIsReportedAndNothingRuns)
+{
+    ScopedEnv display("DISPLAY", ":huemill-test");
+    ScriptedProgram zenity("zenity");
+    const std::vector<float> table = makeCurvedTable(3);
+    testing::internal::CaptureStderr();
+    RunOpenCLKernel(nullptr, 4, 4, nullptr, nullptr, table.data(), 3, 1.0f, 0.0f, 1.0f, 4, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Unable to get the device [-36]\nUnable to get the context [-36]\n");
+    ASSERT_TRUE(zenity.waitForCalls(2));
+    EXPECT_EQ(zenity.calls().size(), 2u);
 }
 
 } // namespace

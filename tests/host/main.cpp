@@ -1,7 +1,8 @@
 // huemill-host: a small command-line front for the test host.
-//   huemill-host demo --bundle DIR --out FILE.png [--depth byte|short|float] [--size WxH]
+//   huemill-host demo --bundle DIR --out FILE.png [--lut FILE] [--depth byte|short|float] [--size WxH]
 // Loads the bundle, prints what its plug-in describes, renders a generated colour ramp
-// through one instance, writes the result as PNG and says what it did at each step.
+// through one instance (through the LUT file when one is named, as a project that names it in
+// "LUT file" would), writes the result as PNG and says what it did at each step.
 #include "tests/host/TestHostApi.h"
 
 #include <cstdio>
@@ -15,14 +16,15 @@ using namespace testhost;
 namespace {
 
 struct Options {
-    std::string bundle, out;
+    std::string bundle, out, lut;
     Depth depth = Depth::Float;
     int width = 320, height = 180;
 };
 
 int usage()
 {
-    std::cerr << "usage: huemill-host demo --bundle DIR --out FILE.png [--depth byte|short|float] [--size WxH]\n";
+    std::cerr << "usage: huemill-host demo --bundle DIR --out FILE.png [--lut FILE] [--depth byte|short|float] "
+                 "[--size WxH]\n";
     return 2;
 }
 
@@ -39,6 +41,8 @@ bool parse(int argc, char** argv, Options& o)
             o.bundle = value;
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--lut")
+            o.lut = value;
         else if (arg == "--depth" && (value == "byte" || value == "short" || value == "float"))
             o.depth = value == "byte" ? Depth::Byte : value == "short" ? Depth::Short : Depth::Float;
         else if (arg == "--size" && std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 &&
@@ -93,7 +97,10 @@ int demo(const Options& o)
     const std::string context = contexts.empty() ? kOfxImageEffectContextFilter : contexts.front();
 
     OfxStatus created = kOfxStatOK;
-    std::unique_ptr<Instance> instance = plugin.createInstance(context, &created);
+    std::unique_ptr<Instance> instance = plugin.createInstance(context, &created, [&](Instance& restored) {
+        if (!o.lut.empty())
+            restored.param("lutedittext").setString(o.lut);
+    });
     if (!step("create instance in " + context, created) || !instance)
         return 1;
 
@@ -105,8 +112,9 @@ int demo(const Options& o)
     std::shared_ptr<TestImage> output = instance->clip(kOfxImageEffectOutputClipName).image();
     for (const MessageRecord& m : host.journal().messages())
         std::cout << "message (" << m.type << "): " << m.text << "\n";
-    if (Param* status = instance->effect().params().find("devicename"))
-        std::cout << "device status: " << status->getString() << "\n";
+    for (const char* shown : {"lutedittext", "presetInfo", "devicename"})
+        if (Param* p = instance->effect().params().find(shown))
+            std::cout << shown << ": " << p->getString() << "\n";
     std::string why;
     std::cout << "output " << (output->samePixels(*source, &why) ? "equals the source" : "differs from the source: " + why)
               << "\n";

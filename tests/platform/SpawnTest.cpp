@@ -1,5 +1,5 @@
 #include "platform/Spawn.h"
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/WaitUntil.h"
 #include "tests/testutil/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(Spawn, DetachedProgramIsNotWaitedForAndIsReaped)
     EXPECT_EQ(program.calls()[0], (Args{"-plugin", "/tmp/LutPresetSave.luc"}));
 
     program.release();
-    EXPECT_TRUE(eventually([&exitCode] { return exitCode != -100; }));
+    EXPECT_TRUE(waitUntil([&exitCode] { return exitCode != -100; }));
     EXPECT_EQ(exitCode, 7);
     // Reaped: no child of this process is left, not even a zombie.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);

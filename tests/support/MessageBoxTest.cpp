@@ -1,5 +1,5 @@
 #include "support/MessageBox.h"
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/WaitUntil.h"
 #include "tests/testutil/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST(MessageBox, OffTheMainThreadTheBoxDoesNotWait)
     desktop.zenity.release();
     ASSERT_TRUE(desktop.zenity.waitForExits(1));
     testing::internal::CaptureStderr();
-    const bool shownAgain = eventually([&desktop] {
+    const bool shownAgain = waitUntil([&desktop] {
         std::thread([] { showMessage("Build Error", "later"); }).join();
         return desktop.zenity.calls().size() >= 2;
     });

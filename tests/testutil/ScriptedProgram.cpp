@@ -1,6 +1,5 @@
 #include "tests/testutil/ScriptedProgram.h"
-
-#include "tests/testutil/Eventually.h"
+#include "tests/testutil/WaitUntil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,10 +109,10 @@ std::vector<std::vector<std::string>> ScriptedProgram::calls() const
 
 bool ScriptedProgram::waitForCalls(size_t count) const
 {
-    return eventually([&] { return countMarks(dir.path(), "started") >= count; });
+    return waitUntil([&] { return countMarks(dir.path(), "started") >= count; });
 }
 
 bool ScriptedProgram::waitForExits(size_t count) const
 {
-    return eventually([&] { return countMarks(dir.path(), "ended") >= count; });
+    return waitUntil([&] { return countMarks(dir.path(), "ended") >= count; });
 }

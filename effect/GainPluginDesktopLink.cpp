@@ -1,0 +1,229 @@
+// The instance's side of the link to the desktop application: "Open Huemill" publishes the
+// source frame and the preset and launches the application; "Get LUT from Huemill" and, when the
+// application runs modelessly, the watcher thread take back the LUT it publishes.
+#include "effect/GainPlugin.h"
+
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "effect/DesktopExchange.h"
+#include "effect/DesktopLink.h"
+#include "effect/LutReplacement.h"
+#include "effect/ParamNames.h"
+#include "effect/PresetHandOff.h"
+#include "effect/ScopeExit.h"
+#include "platform/ThreadName.h"
+#include "support/Log.h"
+#include "support/MessageBox.h"
+
+namespace {
+
+constexpr std::chrono::seconds kWatcherPoll{1};
+
+}  // namespace
+
+void startLutCheck(GainPlugin* plugin)
+{
+    // The instance claimed the watcher (threadStarted) before it started this thread.
+    huemill::platform::nameThisThread("huemill-watcher");
+    while (plugin->isThreadRuning() && plugin->waitForNextPoll())
+        plugin->checkUpdateButton();
+    plugin->finishThread();
+}
+
+bool GainPlugin::threadStarted()
+{
+    bool finished = true;
+    return threadFinished.compare_exchange_strong(finished, false);
+}
+
+bool GainPlugin::waitForNextPoll()
+{
+    return watcherSleep.sleepFor(kWatcherPoll);
+}
+
+void GainPlugin::startWatcher()
+{
+    if (!threadStarted())
+        return;  // one watcher per instance
+    try {
+        std::thread(startLutCheck, this).detach();
+    } catch (const std::system_error&) {
+        finishThread();
+    }
+}
+
+void GainPlugin::stopWatcher()
+{
+    threadRunning = false;
+    watcherSleep.wake();
+    // Only a step that is taking a LUT can still be running.
+    while (!isThreadFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void GainPlugin::checkUpdateButton()
+{
+    try {
+        std::lock_guard<std::mutex> hold(linkMutex);
+        if (!lutMapping.is_open())
+            return;
+        const LutMapping& published = *lutMapping.data();
+        if (loadWord(published.lutReady) == 1 && loadWord(published.pluginId) == pluginId) {
+            update3dlut->setEnabled(true);
+            takePublishedLut();
+        }
+    } catch (...) {
+        // The watcher goes on with its next poll.
+    }
+}
+
+void GainPlugin::checkLutMapping()
+{
+    std::lock_guard<std::mutex> hold(linkMutex);
+    takePublishedLut();
+}
+
+void GainPlugin::takePublishedLut()
+{
+    if (!lutMapping.is_open())
+        return;
+    LutMapping& published = *lutMapping.data();
+    if (loadWord(published.pluginId) != pluginId || loadWord(published.lutReady) != 1)
+        return;
+
+    const Lut taken = publishedLut(published);
+    if (taken.getDimSize() < 1) {
+        OFX::Log::print(" checkLutMapping LUT size %d ignored", published.lutSize);
+        storeWord(published.lutReady, 0);
+        return;
+    }
+
+    {
+        LutReplacement replacing(lutUsable);
+        saveSettings(taken.getData(), unsigned(taken.getDimSize()), taken.getInputRange0(),
+                     taken.getInputRange1());
+        currentLut = taken;
+
+        beginEditBlock("Test");
+        ScopeExit endBlock([this] {
+            try {
+                endEditBlock();
+            } catch (...) {
+                // The block ends with the host's refusal; nothing to undo here.
+            }
+        });
+        if (!modal) {
+            // A new value of "error", which evaluates on change, makes the host render again.
+            error->setValueAtTime(0.0, std::rand());
+            error->deleteAllKeys();
+            error->setValueAtTime(86400.0, std::rand());
+            error->setValue(std::rand());
+            error->setIsSecret(true);
+        }
+        lutedittext->setValue("Huemill " + publishedTitle(published));
+    }
+    storeWord(published.lutReady, 0);
+}
+
+void GainPlugin::openHuemill(double time)
+{
+    OFX::Log::print("START kParamOpenHuemill");
+    if (!srcClip) {
+        showMessage("Notification", "No source clip! Please connect Plug-in input before opening editor");
+        return;
+    }
+    if (!srcClip->isConnected()) {
+        showMessage("Notification", "Please connect Plug-in input and wait for clip to load before opening editor");
+        return;
+    }
+    if (!imageMapping.is_open() || !lutMapping.is_open()) {
+        showMessage("Notification", "The files shared with Huemill could not be opened in " + tmpDir +
+                                        ", so Huemill cannot be opened from here.");
+        return;
+    }
+
+    int id;
+    {
+        std::lock_guard<std::mutex> hold(linkMutex);
+        setPluginID(pluginsCount++);
+        id = pluginId;
+    }
+    ImageMapping& image = *imageMapping.data();
+    storeWord(image.openRequest, 1);
+    storeWord(image.pluginId, id);
+    storeWord(image.lock, 1);
+    OFX::Log::print(" kParamOpenHuemill Filemapping locked 1");
+
+    std::unique_ptr<OFX::Image> source(srcClip->fetchImage(time));
+    if (!source) {
+        OFX::Log::print(" kParamOpenHuemill srcPtr=NULL");
+        showMessage("Notification", "Please provide some Plug-in input before opening editor");
+        storeWord(image.lock, 0);
+        return;
+    }
+
+    OFX::Log::print(" kParamOpenHuemill GetBounds");
+    const OfxRectI bounds = source->getBounds();
+    const int width = bounds.x2 - bounds.x1, height = bounds.y2 - bounds.y1;
+    const int bytesPerPixel = source->getPixelBytes();
+    if (!frameFits(width, height, bytesPerPixel)) {
+        storeWord(image.lock, 0);
+        showMessage("Notification", "This frame is too large to hand over to Huemill: at most 4096 x 2160 "
+                                    "pixels of 32-bit float RGBA (141,557,760 bytes) fit.");
+        return;
+    }
+    copyFrame(image, static_cast<const unsigned char*>(source->getPixelData()), source->getRowBytes(), width,
+              height, bytesPerPixel);
+    OFX::Log::print(" kParamOpenHuemill Image copied, pixelComponentCount = %i", bytesPerPixel);
+
+    const std::string label = srcClip->getLabel();
+    OFX::Log::print(" kParamOpenHuemill clipString");
+    copyClipLabel(image, label);
+    OFX::Log::print(" kParamOpenHuemill Clip name copied");
+
+    storeWord(image.presetSaved, 0);
+    storeWord(image.frameWidth, width);
+    storeWord(image.frameHeight, height);
+    storeWord(image.bytesPerPixel, bytesPerPixel);
+    storeWord(image.imageReady, 1);
+
+    LutMapping& lutFile = *lutMapping.data();
+    storeWord(lutFile.openRequest, 1);
+    storeWord(lutFile.pluginId, id);
+    storeWord(lutFile.lutReady, 0);
+
+    const std::string text = fetchCustomParam(kParamPreset)->getValue();
+
+    if (!modal) {
+        startWatcher();
+        OFX::Log::print(" kParamOpenHuemill non-modal watch thread started");
+    }
+
+    if (!text.empty()) {
+        OFX::Log::print(" kParamOpenHuemill Saving preset");
+        writePresetHandOff(text, presetSavePath, tmpDir + "base64frompreset" + std::to_string(id) + ".uue");
+        storeWord(image.lock, 0);
+        OFX::Log::print(" kParamOpenHuemill Starting Huemill with preset");
+        startHuemill(presetSavePath, modal);
+    } else {
+        storeWord(image.lock, 0);
+        // Handed over as it is: no shell reads it, so nothing needs escaping.
+        const std::string path = currentLut.get().getFilePath();
+        OFX::Log::print("LUT Path: %s", path.c_str());
+        OFX::Log::print(" kParamOpenHuemill Starting Huemill without preset");
+        startHuemill(path, modal);
+    }
+
+    if (modal)
+        checkLutMapping();
+    OFX::Log::print("FINISH kParamOpenHuemill");
+}
+
+void GainPlugin::updateLutFromHuemill()
+{
+    checkLutMapping();
+    presetInfo->setValue(presetInfo->getValue());
+}
