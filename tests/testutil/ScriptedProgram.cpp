@@ -30,13 +30,17 @@ ScopedEnv::~ScopedEnv()
 namespace {
 
 // Each run takes the next number atomically (mkdir fails for a taken one), writes its
-// arguments NUL-separated, and marks its end. A held run also ends once the test process that
-// made the script is gone, so a test that dies leaves no run behind on ctest's output.
+// arguments NUL-separated, and marks its end. A run that starts after its test has removed the
+// folder ends at once; a held run ends once the test process that made the script is gone. So
+// no run outlives its test on ctest's output.
 const char* const script = R"(#!/bin/sh
 here=$(dirname "$0")
-owner=$(cat "$here/owner")
+owner=$(cat "$here/owner" 2>/dev/null)
 n=0
-while ! mkdir "$here/run.$n" 2>/dev/null; do n=$((n + 1)); done
+while ! mkdir "$here/run.$n" 2>/dev/null; do
+  [ -d "$here" ] || exit 0
+  n=$((n + 1))
+done
 for a in "$@"; do printf '%s\0' "$a"; done > "$here/run.$n/argv"
 touch "$here/run.$n/started"
 while [ -e "$here/hold" ] && kill -0 "$owner" 2>/dev/null; do sleep 0.02; done
