@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 
 #include "effect/MemoryMappingFile.h"
 #include "effect/PresetText.h"
@@ -261,6 +263,41 @@ TEST_F(OpenHuemill, LutFilePathReachesTheApplicationUnchanged)
     ASSERT_EQ(app.status(), "done");
     EXPECT_EQ(app.arguments(), (std::vector<std::string>{"-plugin", path}));
     EXPECT_FALSE(fileExists(marker));
+}
+
+// While a link stands in place of the shared LUT file, instances cannot map it.
+class SharedLutFileReplacedByALink {
+public:
+    SharedLutFileReplacedByALink() : real(std::string(huemillTempDir()) + "$LutShared$"), aside(real + ".aside")
+    {
+        std::rename(real.c_str(), aside.c_str());
+        planted = symlink("/nonexistent/huemill-target", real.c_str()) == 0;
+    }
+    ~SharedLutFileReplacedByALink()
+    {
+        std::remove(real.c_str());
+        std::rename(aside.c_str(), real.c_str());
+    }
+    const std::string real, aside;
+    bool planted = false;
+};
+
+TEST_F(OpenHuemill, WithoutTheSharedFilesNothingIsPublishedOrLaunched)
+{
+    std::unique_ptr<Instance> instance;
+    {
+        SharedLutFileReplacedByALink link;
+        ASSERT_TRUE(link.planted);
+        instance = connectedInstance(true);
+    }
+    const int number = numberOf(*instance);
+    press(*instance, "open3dlut");
+    press(*instance, "update3dlut");
+    EXPECT_EQ(numberOf(*instance), number);
+    EXPECT_EQ(app.runs(), 0u);
+    EXPECT_EQ(desktop.messageBoxes(),
+              std::vector<std::string>{"Notification: The files shared with Huemill could not be opened in " +
+                                       std::string(huemillTempDir()) + ", so Huemill cannot be opened from here."});
 }
 
 }  // namespace

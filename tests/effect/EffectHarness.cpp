@@ -132,4 +132,17 @@ float roundingTolerance(Depth depth)
     }
 }
 
+std::string deviceStatus(testhost::Instance& instance)
+{
+    return instance.param("devicename").getString();
+}
+
+int statusWrites(testhost::TestHost& host)
+{
+    int writes = 0;
+    for (const testhost::ValueWrite& w : host.journal().valueWrites())
+        writes += w.param == "devicename";
+    return writes;
+}
+
 }  // namespace harness

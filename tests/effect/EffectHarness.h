@@ -70,6 +70,10 @@ Lut makeLut(const std::vector<float>& table, int n, float inputRange0 = 0.0f, fl
 // the LUT's input range and clamped to [0, 1] before the lookup.
 testhost::TestImage expectedThroughLut(const testhost::TestImage& source, const Lut& lut, float blend);
 
+// The render status the instance shows in "devicename", and how often the plug-in wrote it.
+std::string deviceStatus(testhost::Instance& instance);
+int statusWrites(testhost::TestHost& host);
+
 // Largest rounding difference allowed between two LUT paths at a depth.
 float roundingTolerance(testhost::Depth depth);
 

@@ -28,16 +28,6 @@ std::shared_ptr<TestImage> sourceImage(const Format& f, OfxRectI bounds = kBound
     return image;
 }
 
-std::string deviceStatus(Instance& instance) { return instance.param("devicename").getString(); }
-
-int statusWrites(TestHost& host)
-{
-    int writes = 0;
-    for (const ValueWrite& w : host.journal().valueWrites())
-        writes += w.param == "devicename";
-    return writes;
-}
-
 const Lut& twisted33()
 {
     static const Lut lut = makeLut(twistedTable(33), 33);

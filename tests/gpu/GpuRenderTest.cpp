@@ -46,16 +46,6 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
         ASSERT_NEAR(actual[i], expected[i], tolerance) << "at float " << i;
 }
 
-std::string deviceStatus(Instance& instance) { return instance.param("devicename").getString(); }
-
-int statusWrites(TestHost& host)
-{
-    int writes = 0;
-    for (const ValueWrite& w : host.journal().valueWrites())
-        writes += w.param == "devicename";
-    return writes;
-}
-
 cl_uint contextReferences(const OpenCLQueue& queue)
 {
     cl_uint count = 0;
