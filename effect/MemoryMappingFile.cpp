@@ -1,11 +1,11 @@
 #include "effect/MemoryMappingFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "support/OwnFile.h"
 
 namespace SharedFile {
 namespace {
@@ -34,18 +34,11 @@ void closeDescriptor(int& fd)
 
 void* open(const std::string& path, int length, bool writable, bool noLock, int& fd)
 {
-    const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW;
-    fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+    // Another account's file at the name is refused here: it is never written, stretched or mapped.
+    fd = openOwnFile(path, writable ? OwnFileAccess::ReadWrite : OwnFileAccess::Read);
     if (fd < 0) {
         fd = -1;
         reportFailure("Could not open file:", path);
-        return nullptr;
-    }
-
-    struct stat info;
-    if (::fstat(fd, &info) == -1) {
-        closeDescriptor(fd);
-        reportFailure("Could not fstat file:", path);
         return nullptr;
     }
 

@@ -9,9 +9,9 @@
 #include "platform/TempDir.h"
 
 namespace SharedFile {
-// Opens (creating it 0600 and never following a symbolic link), stretches to `length` bytes when
-// writable, and maps folder + name. Failures go to standard error as "MemoryMappingFile fail! ..."
-// and leave fd at -1 and the result null.
+// Opens (creating it 0600; only a regular file of our own, never through a link, see
+// support/OwnFile.h), stretches to `length` bytes when writable, and maps path. Failures go to
+// standard error as "MemoryMappingFile fail! ..." and leave fd at -1 and the result null.
 void* open(const std::string& path, int length, bool writable, bool noLock, int& fd);
 // Unmaps and closes; safe on a closed file.
 void close(void*& mapped, int& fd, int length, bool noLock);

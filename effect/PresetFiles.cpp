@@ -1,6 +1,5 @@
 #include "effect/PresetFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,20 +8,17 @@
 #include <memory>
 #include <new>
 
+#include "support/OwnFile.h"
+
 namespace {
 
 constexpr uint32_t kUnknownSize = 4294967295u;
 
-int openForReading(const char* path)
-{
-    return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// Size of an open regular file; false for anything else or a size beyond a 32-bit count.
-bool regularFileSize(int fd, uint32_t& size)
+// Size of an open file; false for a size beyond a 32-bit count.
+bool sizeOfOpenFile(int fd, uint32_t& size)
 {
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+    if (::fstat(fd, &info) != 0 || info.st_size < 0 ||
         static_cast<unsigned long long>(info.st_size) >= kUnknownSize)
         return false;
     size = static_cast<uint32_t>(info.st_size);
@@ -33,11 +29,11 @@ bool regularFileSize(int fd, uint32_t& size)
 
 uint32_t filesize(const char* path)
 {
-    const int fd = openForReading(path);
+    const int fd = openOwnFile(path, OwnFileAccess::Read);
     if (fd < 0)
         return kUnknownSize;
     uint32_t size = kUnknownSize;
-    if (!regularFileSize(fd, size))
+    if (!sizeOfOpenFile(fd, size))
         size = kUnknownSize;
     ::close(fd);
     return size;
@@ -45,11 +41,11 @@ uint32_t filesize(const char* path)
 
 char* ReadAllBytes(const char* path, uint32_t* size)
 {
-    const int fd = openForReading(path);
+    const int fd = openOwnFile(path, OwnFileAccess::Read);
     if (fd < 0)
         return nullptr;
     uint32_t wanted = 0;
-    if (!regularFileSize(fd, wanted)) {
+    if (!sizeOfOpenFile(fd, wanted)) {
         ::close(fd);
         return nullptr;
     }
@@ -78,7 +74,7 @@ char* ReadAllBytes(const char* path, uint32_t* size)
 bool writePrivateFile(const std::string& path, const void* data, size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = openOwnFile(path, OwnFileAccess::Rewrite);
     if (fd < 0)
         return false;
     size_t done = 0;

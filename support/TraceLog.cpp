@@ -1,9 +1,10 @@
 #include "support/TraceLog.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
+
+#include "support/OwnFile.h"
 
 TraceLog::TraceLog(std::string path) : fileName(std::move(path)) {}
 
@@ -23,8 +24,9 @@ bool TraceLog::openLocked()
 {
     if (fp)
         return true;
-    // The folder is shared by every user: never follow a planted link, and keep the log private.
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The folder is shared by every user: only a file of ours is written. A refusal cannot be
+    // told in the log itself.
+    const int fd = openOwnFile(fileName, OwnFileAccess::Rewrite, RefusalReport::StandardErrorOnly);
     if (fd < 0)
         return false;
     fp = ::fdopen(fd, "w");

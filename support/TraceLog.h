@@ -6,7 +6,8 @@
 #include <string>
 
 // A trace file: lines indented by four blanks per level, flushed one by one. The file is opened
-// (truncated) at the first line written and kept open; a failed open is retried at the next line.
+// (emptied) at the first line written and kept open; a failed or refused open (a file that is not
+// our own, see OwnFile.h) is retried at the next line.
 // Safe to use from several threads: each line and the first open happen under one lock.
 class TraceLog
 {

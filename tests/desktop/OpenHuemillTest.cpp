@@ -6,8 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cstdio>
-
+#include <algorithm>
 
 #include "effect/MemoryMappingFile.h"
 #include "effect/PresetText.h"
@@ -16,6 +15,7 @@
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/effect/LutInstanceFixture.h"
 #include "tests/testutil/MachineLock.h"
+#include "tests/testutil/PlantedFile.h"
 #include "tests/testutil/WaitUntil.h"
 
 using namespace testhost;
@@ -265,39 +265,35 @@ TEST_F(OpenHuemill, LutFilePathReachesTheApplicationUnchanged)
     EXPECT_FALSE(fileExists(marker));
 }
 
-// While a link stands in place of the shared LUT file, instances cannot map it.
-class SharedLutFileReplacedByALink {
-public:
-    SharedLutFileReplacedByALink() : real(std::string(huemillTempDir()) + "$LutShared$"), aside(real + ".aside")
-    {
-        std::rename(real.c_str(), aside.c_str());
-        planted = symlink("/nonexistent/huemill-target", real.c_str()) == 0;
-    }
-    ~SharedLutFileReplacedByALink()
-    {
-        std::remove(real.c_str());
-        std::rename(aside.c_str(), real.c_str());
-    }
-    const std::string real, aside;
-    bool planted = false;
-};
-
-TEST_F(OpenHuemill, WithoutTheSharedFilesNothingIsPublishedOrLaunched)
+// Another account's files (or anything but files of our own) at the shared names: the instance
+// maps neither, renders as without a LUT, takes nothing and launches nothing; what was planted
+// stays exactly as it was.
+TEST_F(OpenHuemill, OverSharedFilesNotOurOwnNothingIsPublishedTakenOrLaunched)
 {
-    std::unique_ptr<Instance> instance;
-    {
-        SharedLutFileReplacedByALink link;
-        ASSERT_TRUE(link.planted);
-        instance = connectedInstance(true);
+    const std::string box = "Notification: The files shared with Huemill could not be opened in " +
+                            std::string(huemillTempDir()) + ", so Huemill cannot be opened from here.";
+    for (Plant kind : {Plant::ForeignFile, Plant::Folder, Plant::Fifo, Plant::Link}) {
+        SCOPED_TRACE(describe(kind));
+        const PlantedFile image(tmp("$LutSharedImage$"), kind), lut(tmp("$LutShared$"), kind);
+        if (skipUnplanted(image) || skipUnplanted(lut))
+            continue;
+        auto instance = connectedInstance(true);
+        EXPECT_TRUE(rendersSource(*instance));
+
+        const int number = numberOf(*instance);
+        const size_t boxesBefore = desktop.messageBoxes().size();
+        press(*instance, "open3dlut");
+        press(*instance, "update3dlut");
+        EXPECT_EQ(numberOf(*instance), number);
+        EXPECT_EQ(app.runs(), 0u);
+        const std::vector<std::string> boxes = desktop.messageBoxes();
+        EXPECT_EQ(std::vector<std::string>(boxes.begin() + long(std::min(boxesBefore, boxes.size())), boxes.end()),
+                  std::vector<std::string>{box});
+        EXPECT_EQ(text(*instance, "lutedittext"), "No LUT loaded");
+        EXPECT_EQ(instance->destroy(), kOfxStatOK);
+        EXPECT_EQ(image.changes(), "");
+        EXPECT_EQ(lut.changes(), "");
     }
-    const int number = numberOf(*instance);
-    press(*instance, "open3dlut");
-    press(*instance, "update3dlut");
-    EXPECT_EQ(numberOf(*instance), number);
-    EXPECT_EQ(app.runs(), 0u);
-    EXPECT_EQ(desktop.messageBoxes(),
-              std::vector<std::string>{"Notification: The files shared with Huemill could not be opened in " +
-                                       std::string(huemillTempDir()) + ", so Huemill cannot be opened from here."});
 }
 
 }  // namespace

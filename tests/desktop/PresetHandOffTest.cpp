@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "tests/testutil/PlantedFile.h"
 
 namespace {
 
@@ -41,16 +41,33 @@ TEST(PresetHandOff, CorruptTextIsReportedAndWrittenWhole)
     EXPECT_EQ(desktop.messageBoxes(), std::vector<std::string>{"Error!: Huemill Preset corrupt: data truncated"});
 }
 
-TEST(PresetHandOff, ALinkInPlaceOfTheFileIsReplaced)
+// Whatever stands at either name: only a file of our own is emptied and written (and made
+// private); anything else is left exactly as it was, and the other file is still written.
+TEST(PresetHandOff, WritesOnlyOverRegularFilesOfOurOwn)
 {
+    struct Written {
+        std::string name, content;
+    };
+    const Written files[] = {{"LutPresetSave.luc", fileText(kFive)}, {"base64frompreset3.uue", "5 " + kFiveBase64}};
     ScratchDir dir;
     ScriptedDesktop desktop;
-    writeFile(dir.file("target"), "keep");
-    const std::string save = dir.file("LutPresetSave.luc");
-    ASSERT_EQ(symlink(dir.file("target").c_str(), save.c_str()), 0);
-    writePresetHandOff("5 " + kFiveBase64, save, dir.file("diagnostic.uue"));
-    EXPECT_EQ(readFile(dir.file("target")), "keep");
-    EXPECT_EQ(readFile(save), fileText(kFive));
+    for (const Written& planted : files) {
+        forEveryPlant(dir.file(planted.name), "an older, longer text planted before", [&](const PlantedFile& plant) {
+            SCOPED_TRACE(planted.name + ": " + describe(plant.kind()));
+            writePresetHandOff("5 " + kFiveBase64, dir.file(files[0].name), dir.file(files[1].name));
+            for (const Written& other : files) {
+                if (other.name != planted.name) {
+                    EXPECT_EQ(readFile(dir.file(other.name)), other.content);
+                }
+            }
+            if (plant.kind() == Plant::OwnOpenFile) {
+                EXPECT_EQ(readFile(plant.path()), planted.content);
+                EXPECT_EQ(plant.permissionsNow(), 0600u);
+            } else {
+                EXPECT_EQ(plant.changes(), "");
+            }
+        });
+    }
 }
 
 }  // namespace

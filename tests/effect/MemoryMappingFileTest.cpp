@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/testutil/PlantedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -119,54 +122,88 @@ TEST_F(MemoryMappingFileTest, CleanupClosesOnceAndQuietly)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(MemoryMappingFileTest, SymbolicLinkAtTheNameIsNotFollowed)
+// Whatever stands at the name: only a file of our own is mapped (and made private); anything else
+// is left exactly as it was, and the mapping fails as when the file cannot be opened.
+TEST_F(MemoryMappingFileTest, OnlyARegularFileOfOurOwnIsMapped)
 {
-    const std::string target = folder + "target";
-    std::ofstream(target) << "keep";
-    fs::create_symlink(target, folder + "$LutShared$");
-
-    ::testing::internal::CaptureStderr();
-    auto file = map<LutMapping>("$LutShared$");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "MemoryMappingFile fail! Could not open file:" + folder + "$LutShared$\n");
-    EXPECT_FALSE(file->is_open());
-    EXPECT_EQ(fs::file_size(target), 4u);
-    std::ifstream in(target);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    for (bool writable : {true, false}) {
+        // A refusal is told once per file: each mode has a name of its own.
+        const std::string name = writable ? "$LutShared$" : "$LutSharedImage$";
+        forEveryPlant(folder + name, "planted text\n", [&](const PlantedFile& plant) {
+            SCOPED_TRACE(std::string(describe(plant.kind())) + (writable ? ", read-write" : ", read-only"));
+            ::testing::internal::CaptureStderr();
+            MemoryMappingFile<LutMapping> file(folder, name, int(sizeof(LutMapping)), writable, true);
+            const std::string errors = ::testing::internal::GetCapturedStderr();
+            if (plant.kind() == Plant::OwnOpenFile) {
+                ASSERT_TRUE(file.is_open()) << errors;
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), plant.content().size()),
+                          plant.content());
+                EXPECT_EQ(plant.permissionsNow(), 0600u);
+                EXPECT_EQ(errors, "");
+                return;
+            }
+            EXPECT_FALSE(file.is_open());
+            EXPECT_EQ(plant.changes(), "");
+            EXPECT_NE(errors.find("Refused to use " + plant.path() + ": "), std::string::npos) << errors;
+            EXPECT_NE(errors.find("MemoryMappingFile fail! Could not open file:" + plant.path() + "\n"),
+                      std::string::npos)
+                << errors;
+        });
+    }
 }
 
 struct FailureCase {
     const char* label;
-    std::string folder;  // empty: the test's own folder
     std::string name;
+    int length;
     bool writable;
     std::string expected;  // failure text before the path
 };
 
 TEST_F(MemoryMappingFileTest, FailuresAreReportedAndLeaveTheFileClosed)
 {
-    ASSERT_EQ(mkfifo((folder + "fifo").c_str(), 0600), 0);
+    writeFile(folder + "existing", "");
     const std::vector<FailureCase> cases = {
-        {"missing folder", folder + "missing/", "$LutShared$", true, "Could not open file:"},
-        {"folder at the name", "", "", true, "Could not open file:"},
-        {"unseekable file", "", "fifo", true, "Error calling lseek() to 'stretch' the file:"},
-        {"last byte not writable", "/dev/", "full", true, "Error writing last byte of the file:"},
-        {"not mappable", "/dev/", "null", true, "Error mapping file to buffer:"},
-        {"not mappable, read-only", "/dev/", "null", false, "Error mapping file to buffer:"},
+        {"missing folder", "missing/$LutShared$", int(sizeof(LutMapping)), true, "Could not open file:"},
+        {"missing file, read-only", "$LutShared$", int(sizeof(LutMapping)), false, "Could not open file:"},
+        {"no length to stretch to", "existing", 0, true, "Error calling lseek() to 'stretch' the file:"},
+        {"nothing to map", "existing", 0, false, "Error mapping file to buffer:"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string where = c.folder.empty() ? folder : c.folder;
         ::testing::internal::CaptureStderr();
         {
-            MemoryMappingFile<LutMapping> file(where, c.name, int(sizeof(LutMapping)), c.writable, true);
+            MemoryMappingFile<LutMapping> file(folder, c.name, c.length, c.writable, true);
             EXPECT_FALSE(file.is_open());
             EXPECT_EQ(file.data(), nullptr);
             file.cleanup();
         }
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "MemoryMappingFile fail! " + c.expected + where + c.name + "\n");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("MemoryMappingFile fail! " + c.expected + folder + c.name + "\n"), std::string::npos)
+            << errors;
     }
+}
+
+// A file that cannot grow to the layout's size (here: beyond the process's file size limit).
+TEST_F(MemoryMappingFileTest, LastByteThatCannotBeWrittenIsReported)
+{
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = sizeof(LutMapping) - 1;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool opened;
+    {
+        MemoryMappingFile<LutMapping> file(folder, "$LutShared$", int(sizeof(LutMapping)), true, true);
+        opened = file.is_open();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "MemoryMappingFile fail! Error writing last byte of the file:" + folder + "$LutShared$\n");
 }
 
 TEST_F(MemoryMappingFileTest, LockedMappingWorksWhenAdviceSucceeds)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/PlantedFile.h"
 
 namespace {
 
@@ -40,18 +40,40 @@ TEST(PresetFiles, ReadsTheWholeFileAndReportsItsCount)
     EXPECT_EQ(count, 0u);
 }
 
-TEST(PresetFiles, MissingFolderOrLinkedFileIsNotRead)
+TEST(PresetFiles, MissingFolderOrFileIsNotRead)
 {
     ScratchDir dir;
-    writeFile(dir.file("target"), "secret");
-    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
-    for (const std::string& path : {dir.file("missing"), dir.file("link"), dir.path()}) {
+    for (const std::string& path : {dir.file("missing"), dir.file("no/such/folder")}) {
         EXPECT_EQ(filesize(path.c_str()), 4294967295u) << path;
         EXPECT_EQ(ReadAllBytes(path.c_str()), nullptr) << path;
     }
 }
 
-TEST(PresetFiles, WritesPrivateFilesAndNeverThroughALink)
+// A preset file read back from the shared folder: only a file of our own, made private.
+TEST(PresetFiles, OnlyARegularFileOfOurOwnIsRead)
+{
+    ScratchDir dir;
+    forEveryPlant(dir.file("LutPreset0.luc"), "preset of the application", [](const PlantedFile& plant) {
+        SCOPED_TRACE(describe(plant.kind()));
+        const char* path = plant.path().c_str();
+        uint32_t count = 0;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<char[]> read(ReadAllBytes(path, &count));
+        testing::internal::GetCapturedStdout();
+        if (plant.kind() == Plant::OwnOpenFile) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(std::string(read.get(), count), plant.content());
+            EXPECT_EQ(filesize(path), plant.content().size());
+            EXPECT_EQ(plant.permissionsNow(), 0600u);
+        } else {
+            EXPECT_EQ(read, nullptr);
+            EXPECT_EQ(filesize(path), 4294967295u);
+            EXPECT_EQ(plant.changes(), "");
+        }
+    });
+}
+
+TEST(PresetFiles, WritesPrivateFiles)
 {
     ScratchDir dir;
     const std::string path = dir.file("base64frompreset_store0.uue");
@@ -61,12 +83,25 @@ TEST(PresetFiles, WritesPrivateFilesAndNeverThroughALink)
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-
-    writeFile(dir.file("target"), "kept");
-    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
-    EXPECT_FALSE(writeText(dir.file("link"), "planted"));
-    EXPECT_EQ(readFile(dir.file("target")), "kept");
     EXPECT_FALSE(writeText(dir.file("no/such/folder"), "x"));
+}
+
+// A diagnostic file written into the shared folder: only over a file of our own.
+TEST(PresetFiles, WritesOnlyOverARegularFileOfOurOwn)
+{
+    ScratchDir dir;
+    forEveryPlant(dir.file("base64frompreset_store0.uue"), "a longer text planted before", [](const PlantedFile& plant) {
+        SCOPED_TRACE(describe(plant.kind()));
+        const bool written = writeText(plant.path(), "QUJD");
+        if (plant.kind() == Plant::OwnOpenFile) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(readFile(plant.path()), "QUJD");
+            EXPECT_EQ(plant.permissionsNow(), 0600u);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(plant.changes(), "");
+        }
+    });
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "effect/SharedFileLayouts.h"
 #include "platform/TempDir.h"
 #include "tests/effect/EffectHarness.h"
-#include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/PlantedFile.h"
 
 using namespace testhost;
 using namespace harness;
@@ -106,22 +106,17 @@ TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThe
 
 TEST_F(SharedFiles, LinkPlantedAtTheNameIsNotFollowedAndTheInstanceStillRenders)
 {
-    ScratchDir scratch;
-    const std::string target = scratch.file("target");
-    writeFile(target, "keep me");
-    const std::string linked = pathOf(kFiles[1]);
-    const std::string planted = linked + ".planted";
-    fs::remove(planted);
-    fs::create_symlink(target, planted);
-    fs::rename(planted, linked);  // replaces the file in one step
+    // The real file is put back afterwards.
+    const PlantedFile link(pathOf(kFiles[1]), Plant::Link, "keep me");
+    ASSERT_EQ(link.notPlanted(), "");
 
     ::testing::internal::CaptureStderr();
     auto instance = createInstance();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    fs::remove(linked);
 
-    EXPECT_NE(errors.find("MemoryMappingFile fail! Could not open file:" + linked + "\n"), std::string::npos) << errors;
-    EXPECT_EQ(readFile(target), "keep me");
+    EXPECT_NE(errors.find("MemoryMappingFile fail! Could not open file:" + link.path() + "\n"), std::string::npos)
+        << errors;
+    EXPECT_EQ(link.changes(), "");
     ASSERT_TRUE(instance);
     const auto source = std::make_shared<TestImage>(TestImage::gradient(Depth::Byte, Components::RGBA, {0, 0, 8, 8}));
     EXPECT_TRUE(renderCopy(*instance, source)->samePixels(*source));

@@ -1,5 +1,5 @@
 #include "support/TraceLog.h"
-#include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/PlantedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -98,26 +98,44 @@ TEST(TraceLog, LinesAreDroppedUntilTheFileCanBeCreated)
     EXPECT_EQ(readFile(path), "kept\n");
 }
 
-TEST(TraceLog, NeverFollowsALinkAndCreatesAPrivateFile)
+TEST(TraceLog, CreatesAPrivateFile)
 {
     ScratchDir dir;
     const std::string path = dir.file("log.txt");
-    const std::string target = dir.file("victim.txt");
-    writeFile(target, "precious\n");
-    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-
     TraceLog log(path);
-    line(log, Kind::Plain, "through the link");
-    EXPECT_FALSE(log.open());
-    EXPECT_EQ(readFile(target), "precious\n");
-
-    ASSERT_EQ(unlink(path.c_str()), 0);
     line(log, Kind::Plain, "own file");
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(readFile(path), "own file\n");
+}
+
+// The log's folder is shared by every account: only a file of our own is emptied and written.
+TEST(TraceLog, WritesOnlyIntoARegularFileOfOurOwn)
+{
+    ScratchDir dir;
+    forEveryPlant(dir.file("log.txt"), "left by someone else\n", [](const PlantedFile& plant) {
+        SCOPED_TRACE(describe(plant.kind()));
+        TraceLog log(plant.path());
+        ::testing::internal::CaptureStderr();
+        line(log, Kind::Plain, "a line");
+        line(log, Kind::Plain, "another line");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        if (plant.kind() == Plant::OwnOpenFile) {
+            EXPECT_TRUE(log.open());
+            EXPECT_EQ(readFile(plant.path()), "a line\nanother line\n");
+            EXPECT_EQ(plant.permissionsNow(), 0600u);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_FALSE(log.open());
+            EXPECT_EQ(plant.changes(), "");
+            // Told once, though every line tries again.
+            const std::string told = "Refused to use " + plant.path() + ": ";
+            EXPECT_EQ(errors.find(told), 0u) << errors;
+            EXPECT_EQ(errors.find(told, 1), std::string::npos) << errors;
+        }
+    });
 }
 
 TEST(TraceLog, LinesOfConcurrentThreadsStayWhole)
