@@ -20,6 +20,27 @@ inline void storeWord(int32_t& word, int32_t value)
     __atomic_store_n(&word, value, __ATOMIC_RELEASE);
 }
 
+// Holds the image file's word lock at 1, so the application leaves the frame and the preset
+// files alone, until release() or the end of the scope, whichever road leaves it.
+class SharedFrameLock {
+public:
+    explicit SharedFrameLock(ImageMapping& mapping) : lock(mapping.lock) { storeWord(lock, 1); }
+    ~SharedFrameLock() { release(); }
+    SharedFrameLock(const SharedFrameLock&) = delete;
+    SharedFrameLock& operator=(const SharedFrameLock&) = delete;
+
+    void release()
+    {
+        if (held)
+            storeWord(lock, 0);
+        held = false;
+    }
+
+private:
+    int32_t& lock;
+    bool held = true;
+};
+
 // Copies a frame of height rows, each width × bytesPerPixel bytes, into the pixel block without
 // gaps, the first row (the bottom edge of the host's image) first. rowStride is the distance
 // from one row to the next in the host's memory. A frame larger than the block is not copied

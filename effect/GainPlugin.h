@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "effect/GuardedLut.h"
 #include "effect/MemoryMappingFile.h"
@@ -14,6 +16,12 @@
 #include "ofx/ImageEffect.h"
 
 class ImageRender;
+
+// A LUT taken from the desktop application and the title it was published with.
+struct TakenLut {
+    Lut lut;
+    std::string title;
+};
 
 // Hands out instance numbers, once each, for the life of the process (0 for the first).
 extern std::atomic<int> pluginsCount;
@@ -83,8 +91,15 @@ private:
     void startWatcher();
     // Ends the watcher: it is woken at once, so only a step in progress is waited for.
     void stopWatcher();
-    // checkLutMapping with linkMutex held.
-    void takePublishedLut();
+    // Takes a LUT the application published for this instance; with enableButton, enables "Get
+    // LUT from Huemill" first. Leaves it published when another thread is replacing the stored
+    // LUT: the watcher takes it at its next poll.
+    void takePublishedLut(bool enableButton);
+    // Claims the LUT published for this instance, so no other thread takes it: its copy and
+    // title, or nothing.
+    std::optional<TakenLut> claimPublishedLut();
+    // The instance number and the preset file the application saves for it.
+    std::pair<int, std::string> presetIdentity();
 
     // Rebuilds the current LUT from the stored-LUT parameters, or loads the file named in
     // "lutedittext" when they hold none.
@@ -142,8 +157,13 @@ private:
     std::atomic<double> lastRenderTime{0.0};
 
     // The instance number and preset paths change on the interface thread while the watcher
-    // reads them, and a LUT must be taken by one thread at a time.
+    // reads them; a published LUT is claimed under it. Never held across a call to the host: a
+    // host may run our parameter writes on its interface thread and wait for them there.
     std::mutex linkMutex;
+    // Set while a thread replaces the stored LUT (a take from the application, a reload): its
+    // four parameters are written one by one, so nobody else reads or writes them meanwhile.
+    // Nobody waits for it either; whoever finds it set goes without (see TurnIfFree).
+    std::atomic<bool> storedLutBusy{false};
     WakeableSleep watcherSleep;
 };
 

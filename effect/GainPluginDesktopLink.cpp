@@ -14,6 +14,7 @@
 #include "effect/ParamNames.h"
 #include "effect/PresetHandOff.h"
 #include "effect/ScopeExit.h"
+#include "effect/TurnIfFree.h"
 #include "platform/ThreadName.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
@@ -67,14 +68,7 @@ void GainPlugin::stopWatcher()
 void GainPlugin::checkUpdateButton()
 {
     try {
-        std::lock_guard<std::mutex> hold(linkMutex);
-        if (!lutMapping.is_open())
-            return;
-        const LutMapping& published = *lutMapping.data();
-        if (loadWord(published.lutReady) == 1 && loadWord(published.pluginId) == pluginId) {
-            update3dlut->setEnabled(true);
-            takePublishedLut();
-        }
+        takePublishedLut(true);
     } catch (...) {
         // The watcher goes on with its next poll.
     }
@@ -82,50 +76,71 @@ void GainPlugin::checkUpdateButton()
 
 void GainPlugin::checkLutMapping()
 {
-    std::lock_guard<std::mutex> hold(linkMutex);
-    takePublishedLut();
+    takePublishedLut(false);
 }
 
-void GainPlugin::takePublishedLut()
+std::optional<TakenLut> GainPlugin::claimPublishedLut()
 {
+    std::lock_guard<std::mutex> hold(linkMutex);
     if (!lutMapping.is_open())
-        return;
+        return std::nullopt;
     LutMapping& published = *lutMapping.data();
     if (loadWord(published.pluginId) != pluginId || loadWord(published.lutReady) != 1)
-        return;
+        return std::nullopt;
 
-    const Lut taken = publishedLut(published);
-    if (taken.getDimSize() < 1) {
-        OFX::Log::print(" checkLutMapping LUT size %d ignored", published.lutSize);
-        storeWord(published.lutReady, 0);
-        return;
-    }
-
-    {
-        LutReplacement replacing(lutUsable);
-        saveSettings(taken.getData(), unsigned(taken.getDimSize()), taken.getInputRange0(),
-                     taken.getInputRange1());
-        currentLut = taken;
-
-        beginEditBlock("Test");
-        ScopeExit endBlock([this] {
-            try {
-                endEditBlock();
-            } catch (...) {
-                // The block ends with the host's refusal; nothing to undo here.
-            }
-        });
-        if (!modal) {
-            // A new value of "error", which evaluates on change, makes the host render again.
-            error->setValueAtTime(0.0, std::rand());
-            error->deleteAllKeys();
-            error->setValueAtTime(86400.0, std::rand());
-            error->setValue(std::rand());
-            error->setIsSecret(true);
-        }
-        lutedittext->setValue("Huemill " + publishedTitle(published));
-    }
+    TakenLut taken{publishedLut(published), publishedTitle(published)};
+    // Cleared as soon as the LUT is copied: a LUT the application publishes while this one is
+    // being stored waits for the next take instead of being cleared unseen.
     storeWord(published.lutReady, 0);
+    if (taken.lut.getDimSize() < 1) {
+        OFX::Log::print(" checkLutMapping LUT size %d ignored", published.lutSize);
+        return std::nullopt;
+    }
+    return taken;
+}
+
+std::pair<int, std::string> GainPlugin::presetIdentity()
+{
+    std::lock_guard<std::mutex> hold(linkMutex);
+    return {pluginId, presetPath};
+}
+
+void GainPlugin::takePublishedLut(bool enableButton)
+{
+    // Another thread storing a LUT (the watcher's take, a reload) is not waited for: that thread
+    // may itself be waiting for the host, and the host for this thread.
+    TurnIfFree storing(storedLutBusy);
+    if (!storing)
+        return;
+    const std::optional<TakenLut> taken = claimPublishedLut();
+    if (!taken)
+        return;
+    if (enableButton)
+        update3dlut->setEnabled(true);
+
+    LutReplacement replacing(lutUsable);
+    const Lut& lutNow = taken->lut;
+    saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
+                 lutNow.getInputRange1());
+    currentLut = lutNow;
+
+    beginEditBlock("Test");
+    ScopeExit endBlock([this] {
+        try {
+            endEditBlock();
+        } catch (...) {
+            // The block ends with the host's refusal; nothing to undo here.
+        }
+    });
+    if (!modal) {
+        // A new value of "error", which evaluates on change, makes the host render again.
+        error->setValueAtTime(0.0, std::rand());
+        error->deleteAllKeys();
+        error->setValueAtTime(86400.0, std::rand());
+        error->setValue(std::rand());
+        error->setIsSecret(true);
+    }
+    lutedittext->setValue("Huemill " + taken->title);
 }
 
 void GainPlugin::openHuemill(double time)
@@ -154,14 +169,15 @@ void GainPlugin::openHuemill(double time)
     ImageMapping& image = *imageMapping.data();
     storeWord(image.openRequest, 1);
     storeWord(image.pluginId, id);
-    storeWord(image.lock, 1);
+    // Whatever leaves this command, the application is not left locked out of the frame.
+    SharedFrameLock frameLock(image);
     OFX::Log::print(" kParamOpenHuemill Filemapping locked 1");
 
     std::unique_ptr<OFX::Image> source(srcClip->fetchImage(time));
     if (!source) {
         OFX::Log::print(" kParamOpenHuemill srcPtr=NULL");
         showMessage("Notification", "Please provide some Plug-in input before opening editor");
-        storeWord(image.lock, 0);
+        frameLock.release();
         return;
     }
 
@@ -170,7 +186,7 @@ void GainPlugin::openHuemill(double time)
     const int width = bounds.x2 - bounds.x1, height = bounds.y2 - bounds.y1;
     const int bytesPerPixel = source->getPixelBytes();
     if (!frameFits(width, height, bytesPerPixel)) {
-        storeWord(image.lock, 0);
+        frameLock.release();
         showMessage("Notification", "This frame is too large to hand over to Huemill: at most 4096 x 2160 "
                                     "pixels of 32-bit float RGBA (141,557,760 bytes) fit.");
         return;
@@ -205,11 +221,11 @@ void GainPlugin::openHuemill(double time)
     if (!text.empty()) {
         OFX::Log::print(" kParamOpenHuemill Saving preset");
         writePresetHandOff(text, presetSavePath, tmpDir + "base64frompreset" + std::to_string(id) + ".uue");
-        storeWord(image.lock, 0);
+        frameLock.release();
         OFX::Log::print(" kParamOpenHuemill Starting Huemill with preset");
         startHuemill(presetSavePath, modal);
     } else {
-        storeWord(image.lock, 0);
+        frameLock.release();
         // Handed over as it is: no shell reads it, so nothing needs escaping.
         const std::string path = currentLut.get().getFilePath();
         OFX::Log::print("LUT Path: %s", path.c_str());

@@ -4,6 +4,8 @@
 #include "effect/GainPlugin.h"
 #include "effect/ParamNames.h"
 #include "ofx/HostDescription.h"
+#include "platform/KeepLoaded.h"
+#include "support/Log.h"
 #include "support/StringUtils.h"
 
 namespace {
@@ -56,7 +58,13 @@ GainPluginFactory::GainPluginFactory()
 {
 }
 
-void GainPluginFactory::load() {}
+void GainPluginFactory::load()
+{
+    // The watcher and the reaper of a modeless launch run our code on their own threads and may
+    // outlive an unload.
+    if (!huemill::platform::keepThisBinaryLoaded())
+        OFX::Log::print("load: the bundle could not be kept loaded");
+}
 
 void GainPluginFactory::unload() {}
 

@@ -13,6 +13,7 @@
 #include "effect/PresetText.h"
 #include "effect/ScopeExit.h"
 #include "effect/StoredLut.h"
+#include "effect/TurnIfFree.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
 #include "support/StringUtils.h"
@@ -36,6 +37,13 @@ Lut readLutFile(const std::string& path)
 
 void GainPlugin::loadSettings()
 {
+    // A LUT being taken from the application is stored one parameter at a time, and the take
+    // makes that LUT current itself: a reload meanwhile would read half of it, so it is left out.
+    TurnIfFree storing(storedLutBusy);
+    if (!storing) {
+        OFX::Log::print("loadSettings: the stored LUT is being replaced; not reloaded");
+        return;
+    }
     LutReplacement replacing(lutUsable);
     reloadPending = false;
 
@@ -89,17 +97,17 @@ void GainPlugin::pickUpSavedPreset()
     if (!shared || loadWord(shared->presetSaved) == 0)
         return;
     ScopeExit clearAnnouncement([shared] { storeWord(shared->presetSaved, 0); });
-    if (filesize(presetPath.c_str()) == 0xFFFFFFFFu)
+    const auto [id, path] = presetIdentity();
+    if (filesize(path.c_str()) == 0xFFFFFFFFu)
         return;
 
-    storeWord(shared->lock, 1);
-    ScopeExit unlock([shared] { storeWord(shared->lock, 0); });
+    SharedFrameLock locked(*shared);
     uint32_t size = 0;
-    std::unique_ptr<char[]> bytes(ReadAllBytes(presetPath.c_str(), &size));
+    std::unique_ptr<char[]> bytes(ReadAllBytes(path.c_str(), &size));
     if (!bytes)
         return;
     const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(bytes.get()), size);
-    writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(pluginId) + ".uue", encoded.data(),
+    writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(id) + ".uue", encoded.data(),
                      encoded.size());
     preset->setValue(std::to_string(size) + " " + encoded);
     updatePresetInfo(size);

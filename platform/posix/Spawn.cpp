@@ -1,4 +1,5 @@
 #include "platform/Spawn.h"
+#include "platform/ThreadName.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -144,6 +145,7 @@ bool startDetached(const std::vector<std::string>& argv, std::function<void(int 
     if (pid < 0)
         return false;
     std::thread([pid, onExit = std::move(onExit)] {
+        nameThisThread("huemill-reaper");
         const int code = exitCodeOf(waitFor(pid));
         if (onExit)
             onExit(code);

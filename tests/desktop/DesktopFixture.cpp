@@ -63,12 +63,17 @@ void StandInApplication::savePreset(const std::string& bytes)
 
 void StandInApplication::hold()
 {
-    writeFile(dir.file("hold"), "");
+    writeFile(holdFile(), "");
 }
 
 void StandInApplication::release()
 {
-    std::filesystem::remove(dir.file("hold"));
+    std::filesystem::remove(holdFile());
+}
+
+std::string StandInApplication::holdFile() const
+{
+    return dir.file("hold");
 }
 
 bool StandInApplication::waitForRuns(size_t count) const

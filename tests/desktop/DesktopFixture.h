@@ -35,9 +35,10 @@ public:
     void publishLut(int n, float inputMin, float inputMax, const std::string& title, int pluginId = -1);
     // Save these bytes as the instance's preset file before the LUT.
     void savePreset(const std::string& bytes);
-    // Keep running until released.
+    // Keep running until released, that is until the hold file is gone.
     void hold();
     void release();
+    std::string holdFile() const;
 
     // Waits (up to a minute) until count runs have ended.
     bool waitForRuns(size_t count = 1) const;

@@ -1,20 +1,15 @@
 // "Open Huemill" and "Get LUT from Huemill" through the bundle in the test host, with the
-// stand-in desktop application installed in a temporary settings file. Every test here uses the
-// real shared files (its fixture holds their lock) and launches a program.
+// stand-in desktop application installed in a temporary settings file.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
-#include "effect/MemoryMappingFile.h"
 #include "effect/PresetText.h"
-#include "effect/SharedFileLayouts.h"
 #include "platform/TempDir.h"
-#include "tests/desktop/DesktopFixture.h"
-#include "tests/effect/LutInstanceFixture.h"
-#include "tests/testutil/MachineLock.h"
+#include "tests/desktop/OpenHuemillFixture.h"
 #include "tests/testutil/PlantedFile.h"
 #include "tests/testutil/WaitUntil.h"
 
@@ -22,67 +17,10 @@ using namespace testhost;
 
 namespace {
 
-// Threads of this process that watch for the application's LUTs.
-size_t watcherThreads()
-{
-    size_t n = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.')
-                n += readFile(std::string("/proc/self/task/") + entry->d_name + "/comm") == "huemill-watcher\n";
-        closedir(tasks);
-    }
-    return n;
-}
-
-// The table the stand-in publishes: every entry inverts its input.
-Lut invertingLut(int n)
-{
-    std::vector<float> table;
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r)
-                for (float v : {1.0f - float(r) / float(n - 1), 1.0f - float(g) / float(n - 1),
-                                1.0f - float(b) / float(n - 1), 1.0f})
-                    table.push_back(v);
-    return harness::makeLut(table, n);
-}
-
 std::string bytesText(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
 }
-
-class OpenHuemill : public LutInstanceTest {
-protected:
-    void SetUp() override
-    {
-        // Rows of the host's image with padding: the frame is handed over without it.
-        source = std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 24, 16}, 8));
-        ASSERT_TRUE(lutFile.is_open());
-    }
-
-    // An instance with its source connected, made after the settings name the stand-in.
-    std::unique_ptr<Instance> connectedInstance(bool modal)
-    {
-        home.writeSettings(
-            {{"ProgramPath", app.programPath()}, {"Version", "1.5"}, {"ModalPluginMode", modal ? "1" : "0"}});
-        std::unique_ptr<Instance> instance = createInstance();
-        instance->clip("Source").setImage(source);
-        instance->clip("Source").properties().set(kOfxPropLabel, {PropValue(std::string("Clip One"))});
-        return instance;
-    }
-
-    static int numberOf(Instance& instance) { return plugin(instance).getPluginId(); }
-    static std::string tmp(const std::string& name) { return huemillTempDir() + name; }
-
-    // Taken after the shared files' lock (in LutInstanceTest), as every test that holds both.
-    ApplicationProcessLock applicationProcess;
-    TestHome home;
-    StandInApplication app;
-    MemoryMappingFile<LutMapping> lutFile{"$LutShared$", int(sizeof(LutMapping)), true, true};
-    MemoryMappingFile<ImageMapping> imageFile{"$LutSharedImage$", int(sizeof(ImageMapping)), true, true};
-};
 
 TEST_F(OpenHuemill, ModalTakesTheLutWhenTheApplicationEnds)
 {
@@ -158,6 +96,29 @@ TEST_F(OpenHuemill, NothingIsLaunchedWithoutASourceImage)
               (std::vector<std::string>{
                   "Notification: Please connect Plug-in input and wait for clip to load before opening editor",
                   "Notification: Please provide some Plug-in input before opening editor"}));
+    EXPECT_EQ(app.runs(), 0u);
+    EXPECT_TRUE(app.arguments().empty());
+}
+
+TEST_F(OpenHuemill, HostFailureAfterTheFrameIsLockedUnlocksIt)
+{
+    // The host calls that come between locking the frame and handing it over.
+    const struct {
+        const char* function;
+        const char* subject;
+    } failures[] = {
+        {"clipGetImage", "Source"},
+        {"propGetString", kOfxPropLabel},
+        {"paramGetValue", "preset"},
+    };
+    auto instance = connectedInstance(true);
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.function);
+        host().failNextCall(failure.function, failure.subject, kOfxStatErrMemory);
+        EXPECT_EQ(instance->changeParam("open3dlut"), kOfxStatErrMemory);
+        EXPECT_EQ(imageFile.data()->pluginId, numberOf(*instance));
+        EXPECT_EQ(imageFile.data()->lock, 0);
+    }
     EXPECT_EQ(app.runs(), 0u);
     EXPECT_TRUE(app.arguments().empty());
 }

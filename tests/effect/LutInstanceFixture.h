@@ -28,7 +28,10 @@ std::vector<float> tableOfFile(const std::string& path, int* n = nullptr, float*
 // announces), so it holds the shared files' lock for itself.
 class LutInstanceTest : public ::testing::Test, public harness::EffectTest {
 protected:
-    LutInstanceTest() : EffectTest(harness::SharedFilesUse::Changed) {}
+    explicit LutInstanceTest(testhost::HostConfig config = testhost::HostConfig())
+        : EffectTest(std::move(config), harness::SharedFilesUse::Changed)
+    {
+    }
 
     // The plug-in never misuses the host.
     void TearDown() override;

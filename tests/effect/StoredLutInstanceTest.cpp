@@ -20,6 +20,7 @@
 #include "support/StringUtils.h"
 #include "tests/effect/LutInstanceFixture.h"
 #include "tests/render/TestLuts.h"
+#include "tests/testutil/ChildTest.h"
 
 using namespace testhost;
 using namespace harness;
@@ -129,13 +130,6 @@ std::string packed(const TestImage& image)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string selfPath()
-{
-    char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, size_t(length)) : std::string();
-}
-
 TEST_F(StoredLut, SavedProjectRendersTheSameInAFreshProcessWithoutTheFile)
 {
     const std::string path = dir.file("look.cube");
@@ -148,8 +142,7 @@ TEST_F(StoredLut, SavedProjectRendersTheSameInAFreshProcessWithoutTheFile)
 
     ScopedEnv project("HUEMILL_TEST_PROJECT", dir.file("project").c_str());
     ScopedEnv output("HUEMILL_TEST_FRAME", dir.file("frame").c_str());
-    const huemill::platform::RunResult run = huemill::platform::runAndWait(
-        {selfPath(), "--gtest_also_run_disabled_tests", "--gtest_filter=ReopenedProject.DISABLED_Renders"});
+    const huemill::platform::RunResult run = runTestInChild("ReopenedProject.DISABLED_Renders");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(readFile(dir.file("frame")) == frame) << "the reopened project renders another frame";
     EXPECT_TRUE(desktop.messageBoxes().empty());

@@ -141,14 +141,14 @@ std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, Ofx
     return instance;
 }
 
-std::unique_ptr<Bundle> Bundle::open(const std::string& path)
+std::unique_ptr<Bundle> Bundle::open(const std::string& path, bool unmapOnClose)
 {
     const std::string clean = cleanPath(path);
     std::unique_ptr<Bundle> b(new Bundle);
     b->bundlePath_ = isDirectory(clean) ? clean : clean.substr(0, clean.rfind("/Contents/"));
     b->binaryPath_ = isDirectory(clean) ? binaryOf(clean) : clean;
     // Kept mapped after dlclose, as hosts keep plug-ins: their statics and threads may outlive us.
-    b->library_ = dlopen(b->binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    b->library_ = dlopen(b->binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL | (unmapOnClose ? 0 : RTLD_NODELETE));
     if (!b->library_)
         throw BundleError(std::string("cannot load ") + b->binaryPath_ + ": " + dlerror());
     b->count_ = reinterpret_cast<OfxGetNumberOfPluginsFunc*>(dlsym(b->library_, "OfxGetNumberOfPlugins"));

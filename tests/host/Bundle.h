@@ -65,8 +65,10 @@ private:
 class Bundle {
 public:
     // Loads the binary of a bundle: the X.ofx.bundle folder or the .ofx file itself.
-    // Throws BundleError when it cannot be loaded or lacks the two entry points.
-    static std::unique_ptr<Bundle> open(const std::string& path);
+    // Throws BundleError when it cannot be loaded or lacks the two entry points. The binary stays
+    // mapped after the bundle is closed, as hosts keep plug-ins, unless unmapOnClose asks for
+    // the dlclose of a host that frees what it unloads.
+    static std::unique_ptr<Bundle> open(const std::string& path, bool unmapOnClose = false);
     // Plug-ins linked into the test itself.
     static std::unique_ptr<Bundle> fromEntryPoints(OfxGetNumberOfPluginsFunc* count, OfxGetPluginFunc* get,
                                                    const std::string& path = "(in process)");

@@ -95,6 +95,9 @@ OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, O
     Clip* c = Clip::fromHandle(clip);
     if (!c || !imageHandle || !c->owner().isInstance())
         return refuse("clipGetImage", c ? c->name() : "", kOfxStatErrBadHandle);
+    if (TestHost* host = TestHost::current())
+        if (const std::optional<OfxStatus> failure = host->takeInjectedFailure("clipGetImage", c->name()))
+            return *failure;
     FetchedImage* image = c->owner().fetchImage(*c, time);
     if (!image)
         return kOfxStatFailed;  // not connected: the plug-in must cope, so this is no misuse

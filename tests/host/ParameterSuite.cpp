@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <functional>
+#include <optional>
 
 namespace testhost {
 namespace {
@@ -55,6 +56,19 @@ ParamValue readIn(Param& p, va_list ap)
     for (int i = 0; i < p.dimension(); ++i)
         v.numbers.push_back(p.valueKind() == ValueKind::Int ? double(va_arg(ap, int)) : va_arg(ap, double));
     return v;
+}
+
+// Runs a change where the host runs parameter writes; one its interface thread never got to is
+// refused.
+OfxStatus hostWrite(const char* fn, const std::string& what, const std::function<OfxStatus()>& apply)
+{
+    TestHost* host = TestHost::current();
+    if (!host)
+        return apply();
+    OfxStatus st = kOfxStatFailed;
+    if (!host->onInterfaceThread([&] { st = apply(); }))
+        return refuse(fn, what + ": the interface thread did not run it within a minute", kOfxStatFailed);
+    return st;
 }
 
 void recordWrite(Param& p, const ParamValue& v, bool atTime, double time)
@@ -132,6 +146,9 @@ OfxStatus paramGetValue(OfxParamHandle paramHandle, ...)
     if (!p)
         return st;
     TestHost* host = TestHost::current();
+    if (const std::optional<OfxStatus> failure = host ? host->takeInjectedFailure("paramGetValue", p->name())
+                                                      : std::nullopt)
+        return *failure;
     va_list ap;
     va_start(ap, paramHandle);
     writeOut(*p, p->valueAt(host ? host->time() : 0.0), ap);
@@ -212,16 +229,18 @@ OfxStatus paramSetValue(OfxParamHandle paramHandle, ...)
     va_start(ap, paramHandle);
     const ParamValue v = readIn(*p, ap);
     va_end(ap);
-    TestHost* host = TestHost::current();
-    const double now = host ? host->time() : 0.0;
-    // An animated parameter takes the value as a key at the current time.
-    const bool keyed = !p->keyTimes().empty();
-    if (keyed)
-        p->setValueAtTime(now, v);
-    else
-        p->setValue(v);
-    recordWrite(*p, v, keyed, now);
-    return kOfxStatOK;
+    return hostWrite("paramSetValue", p->name(), [p, &v] {
+        TestHost* host = TestHost::current();
+        const double now = host ? host->time() : 0.0;
+        // An animated parameter takes the value as a key at the current time.
+        const bool keyed = !p->keyTimes().empty();
+        if (keyed)
+            p->setValueAtTime(now, v);
+        else
+            p->setValue(v);
+        recordWrite(*p, v, keyed, now);
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramSetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
@@ -234,9 +253,11 @@ OfxStatus paramSetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
     va_start(ap, time);
     const ParamValue v = readIn(*p, ap);
     va_end(ap);
-    p->setValueAtTime(time, v);
-    recordWrite(*p, v, true, time);
-    return kOfxStatOK;
+    return hostWrite("paramSetValueAtTime", p->name(), [p, &v, time] {
+        p->setValueAtTime(time, v);
+        recordWrite(*p, v, true, time);
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramGetNumKeys(OfxParamHandle paramHandle, unsigned int* numberOfKeys)
@@ -296,11 +317,13 @@ OfxStatus paramDeleteKey(OfxParamHandle paramHandle, OfxTime time)
     Param* p = valuedParam("paramDeleteKey", paramHandle, st);
     if (!p)
         return st;
-    if (!p->deleteKey(time))
-        return refuse("paramDeleteKey", p->name() + " has no key at " + std::to_string(time), kOfxStatErrBadIndex);
-    if (p->owner())
-        p->owner()->notePluginEdit(p->name());
-    return kOfxStatOK;
+    return hostWrite("paramDeleteKey", p->name(), [p, time] {
+        if (!p->deleteKey(time))
+            return refuse("paramDeleteKey", p->name() + " has no key at " + std::to_string(time), kOfxStatErrBadIndex);
+        if (p->owner())
+            p->owner()->notePluginEdit(p->name());
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramDeleteAllKeys(OfxParamHandle paramHandle)
@@ -309,10 +332,12 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle paramHandle)
     Param* p = valuedParam("paramDeleteAllKeys", paramHandle, st);
     if (!p)
         return st;
-    p->deleteAllKeys();
-    if (p->owner())
-        p->owner()->notePluginEdit(p->name());
-    return kOfxStatOK;
+    return hostWrite("paramDeleteAllKeys", p->name(), [p] {
+        p->deleteAllKeys();
+        if (p->owner())
+            p->owner()->notePluginEdit(p->name());
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset, const OfxRangeD*)
@@ -326,10 +351,12 @@ OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime ds
         return st;
     if (to->type() != from->type())
         return refuse("paramCopy", from->name() + " to " + to->name() + ": different types", kOfxStatErrValue);
-    to->copyFrom(*from, dstOffset);
-    if (to->owner())
-        to->owner()->notePluginEdit(to->name());
-    return kOfxStatOK;
+    return hostWrite("paramCopy", to->name(), [to, from, dstOffset] {
+        to->copyFrom(*from, dstOffset);
+        if (to->owner())
+            to->owner()->notePluginEdit(to->name());
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name)
@@ -337,10 +364,13 @@ OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name)
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set)
         return refuse("paramEditBegin", nameOr(name), kOfxStatErrBadHandle);
-    set->beginEdit(nameOr(name));
-    if (TestHost* h = TestHost::current())
-        h->journal().editBlock(EditBlock{nameOr(name), false});
-    return kOfxStatOK;
+    const std::string block = nameOr(name);
+    return hostWrite("paramEditBegin", block, [set, &block] {
+        set->beginEdit(block);
+        if (TestHost* h = TestHost::current())
+            h->journal().editBlock(EditBlock{block, false});
+        return kOfxStatOK;
+    });
 }
 
 OfxStatus paramEditEnd(OfxParamSetHandle paramSet)
@@ -348,12 +378,14 @@ OfxStatus paramEditEnd(OfxParamSetHandle paramSet)
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set)
         return refuse("paramEditEnd", "", kOfxStatErrBadHandle);
-    const std::string name = set->openEdit();
-    if (!set->endEdit())
-        return refuse("paramEditEnd", "no edit block open", kOfxStatFailed);
-    if (TestHost* h = TestHost::current())
-        h->journal().editBlock(EditBlock{name, true});
-    return kOfxStatOK;
+    return hostWrite("paramEditEnd", "", [set] {
+        const std::string name = set->openEdit();
+        if (!set->endEdit())
+            return refuse("paramEditEnd", "no edit block open", kOfxStatFailed);
+        if (TestHost* h = TestHost::current())
+            h->journal().editBlock(EditBlock{name, true});
+        return kOfxStatOK;
+    });
 }
 
 const OfxParameterSuiteV1 kSuite = {

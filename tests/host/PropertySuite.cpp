@@ -125,6 +125,9 @@ OfxStatus propGetString(OfxPropertySetHandle properties, const char* property, i
     TESTHOST_PROPERTY_SET("propGetString");
     if (!value)
         return outcome("propGetString", set, property, index, kOfxStatErrValue);
+    if (TestHost* host = TestHost::current())
+        if (const std::optional<OfxStatus> failure = host->takeInjectedFailure("propGetString", property ? property : ""))
+            return *failure;
     return outcome("propGetString", set, property, index, set->pluginGetString(property, index, value));
 }
 

@@ -3,6 +3,7 @@
 #include "tests/host/Schemas.h"
 #include "tests/host/Suites.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -91,6 +92,79 @@ size_t TestHost::liveAllocations() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return allocations_.size();
+}
+
+struct TestHost::InterfaceWork {
+    std::function<void()> run;
+    enum class State { Queued, Running, Done, Abandoned } state = State::Queued;
+};
+
+bool TestHost::onInterfaceThread(const std::function<void()>& work)
+{
+    if (!config_.writesOnInterfaceThread || std::this_thread::get_id() == interfaceThread_) {
+        work();
+        return true;
+    }
+    auto item = std::make_shared<InterfaceWork>();
+    item->run = work;
+    std::unique_lock<std::mutex> lock(workMutex_);
+    work_.push_back(item);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (item->state != InterfaceWork::State::Done) {
+        if (item->state == InterfaceWork::State::Queued) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                item->state = InterfaceWork::State::Abandoned;
+                return false;
+            }
+            workDone_.wait_until(lock, deadline);
+        } else {
+            workDone_.wait(lock);  // begun: waited for to its end
+        }
+    }
+    return true;
+}
+
+void TestHost::runInterfaceWork()
+{
+    std::unique_lock<std::mutex> lock(workMutex_);
+    while (!work_.empty()) {
+        const std::shared_ptr<InterfaceWork> item = work_.front();
+        work_.pop_front();
+        if (item->state == InterfaceWork::State::Abandoned)
+            continue;
+        item->state = InterfaceWork::State::Running;
+        lock.unlock();
+        item->run();
+        lock.lock();
+        item->state = InterfaceWork::State::Done;
+        workDone_.notify_all();
+    }
+}
+
+size_t TestHost::interfaceWorkWaiting() const
+{
+    std::lock_guard<std::mutex> lock(workMutex_);
+    size_t n = 0;
+    for (const auto& item : work_)
+        n += item->state == InterfaceWork::State::Queued;
+    return n;
+}
+
+void TestHost::failNextCall(const std::string& function, const std::string& subject, OfxStatus status)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_[{function, subject}] = status;
+}
+
+std::optional<OfxStatus> TestHost::takeInjectedFailure(const std::string& function, const std::string& subject)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = failures_.find({function, subject});
+    if (it == failures_.end())
+        return std::nullopt;
+    const OfxStatus status = it->second;
+    failures_.erase(it);
+    return status;
 }
 
 OfxStatus refuse(const char* function, const std::string& detail, OfxStatus status)

@@ -7,11 +7,17 @@
 #include "tests/host/Journal.h"
 #include "tests/host/PropertySet.h"
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace testhost {
@@ -35,6 +41,11 @@ struct HostConfig {
     // kOfxChangePluginEdited), as interactive hosts do.
     bool deliverPluginEdits = true;
     double firstTime = 0.0, lastTime = 100.0;     // time line bounds
+    // Parameter writes and edit blocks from any thread but the interface thread (the one that
+    // made the host) wait until the interface thread runs them (runInterfaceWork), as hosts do
+    // that touch their project from one thread only. A write it does not run within a minute is
+    // refused.
+    bool writesOnInterfaceThread = false;
 };
 
 class TestHost {
@@ -58,6 +69,20 @@ public:
     double time() const;
     void setTime(double time);
 
+    // Runs work where the host runs parameter writes (see writesOnInterfaceThread): at once, or
+    // queued for the interface thread, waiting for it. False when it was not run in time.
+    bool onInterfaceThread(const std::function<void()>& work);
+    // On the interface thread, as its event loop would: runs the work other threads queued.
+    void runInterfaceWork();
+    // How many calls wait for the interface thread.
+    size_t interfaceWorkWaiting() const;
+
+    // The next call of function ("clipGetImage", "propGetString", "paramGetValue") about subject
+    // (clip, property or parameter name) answers status, as a host may answer any call.
+    void failNextCall(const std::string& function, const std::string& subject, OfxStatus status);
+    // The status to answer instead of running the call, once.
+    std::optional<OfxStatus> takeInjectedFailure(const std::string& function, const std::string& subject);
+
     // Memory suite bookkeeping: blocks handed out and not yet freed.
     void* allocate(size_t bytes);
     bool release(void* block);
@@ -71,6 +96,13 @@ private:
     mutable std::mutex mutex_;
     double time_ = 0.0;
     std::map<void*, size_t> allocations_;
+    std::map<std::pair<std::string, std::string>, OfxStatus> failures_;
+
+    struct InterfaceWork;
+    const std::thread::id interfaceThread_ = std::this_thread::get_id();
+    mutable std::mutex workMutex_;
+    std::condition_variable workDone_;
+    std::deque<std::shared_ptr<InterfaceWork>> work_;
 };
 
 // Records a call the host refused and returns its status.

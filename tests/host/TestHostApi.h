@@ -14,6 +14,9 @@
 //   instance->clip("Output").image()->samePixels(*source);
 //   instance->param("lutblend").setDouble(0.5); instance->changeParam("lutblend");
 //   host.journal().refusedCalls();                      // misuse the host refused, with status
+//   host.failNextCall("clipGetImage", "Source", kOfxStatErrMemory);  // one call fails, as hosts' may
+//   // HostConfig::writesOnInterfaceThread: other threads' parameter writes wait for this thread
+//   host.runInterfaceWork();                            // ... which runs them here
 //   instance->destroy(); plugin.unload();
 #pragma once
 
