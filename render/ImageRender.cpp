@@ -45,8 +45,9 @@ bool runKernelStaged(const ImagePixels& source, const ImagePixels& destination, 
     std::vector<Value> in(rowValues * std::size_t(height)), out(in.size());
     for (int y = 0; y < height; ++y)
         readRowRGBA(source, band.y1 + y, band.x1, band.x2, &in[rowValues * std::size_t(y)]);
-    const std::size_t rowBytes = rowValues * sizeof(Value);
-    if (!OpenCLImageKernel::shared().apply(lut, width, height, pixels, in.data(), rowBytes, out.data(), rowBytes))
+    const std::size_t rowBytes = rowValues * sizeof(Value), bytes = in.size() * sizeof(Value);
+    if (!OpenCLImageKernel::shared().apply(lut, width, height, pixels, {in.data(), rowBytes, bytes},
+                                           {out.data(), rowBytes, bytes}))
         return false;
     for (int y = 0; y < height; ++y)
         writeRowRGBA(&out[rowValues * std::size_t(y)], destination, band.y1 + y, band.x1, band.x2);
@@ -55,7 +56,7 @@ bool runKernelStaged(const ImagePixels& source, const ImagePixels& destination, 
 
 // Both images hold the band as the kernel takes it (RGBA of one 8-bit or float format, the
 // source covering the band, rows upwards in memory and a whole number of pixels apart, as
-// OpenCL wants of an image's row pitch): the device reads and writes them in place.
+// OpenCL wants of an image's row pitch): the device reads and writes them where they are.
 bool kernelTakesImagesAsTheyAre(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band)
 {
     const bool kernelFormat = destination.components == 4 && source.sameFormatAs(destination) &&
@@ -68,6 +69,15 @@ bool kernelTakesImagesAsTheyAre(const ImagePixels& source, const ImagePixels& de
         return rowBytes >= rowPixels && rowBytes % destination.pixelBytes() == 0;
     };
     return kernelFormat && coversBand && pitchFits(source.rowBytes) && pitchFits(destination.rowBytes);
+}
+
+// The band's pixels of an image whose rows lie upwards in memory: its first pixel and the bytes
+// from there to the end of the image's last pixel, past which the memory is not the image's.
+OpenCLImageKernel::HostPixels bandOf(const ImagePixels& image, const OfxRectI& band)
+{
+    const unsigned char* end = image.pixel(image.bounds.x2 - 1, image.bounds.y2 - 1) + image.pixelBytes();
+    unsigned char* first = image.pixel(band.x1, band.y1);
+    return {first, std::size_t(image.rowBytes), std::size_t(end - first)};
 }
 
 }  // namespace
@@ -168,9 +178,7 @@ bool ImageRender::applyOnOpenCL(const ImagePixels& source, const ImagePixels& de
     const auto pixels = bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats;
     if (kernelTakesImagesAsTheyAre(source, destination, band))
         return OpenCLImageKernel::shared().apply(lutParams(), band.x2 - band.x1, band.y2 - band.y1, pixels,
-                                                 source.pixel(band.x1, band.y1), std::size_t(source.rowBytes),
-                                                 destination.pixel(band.x1, band.y1),
-                                                 std::size_t(destination.rowBytes));
+                                                 bandOf(source, band), bandOf(destination, band));
     if (bytes)
         return runKernelStaged<uint8_t>(source, destination, band, lutParams(), pixels);
     return runKernelStaged<float>(source, destination, band, lutParams(), pixels);

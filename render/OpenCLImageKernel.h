@@ -13,6 +13,15 @@ public:
     enum class SetUp { Ready, BuildFailed, Unavailable };
     enum class Pixels { Bytes, Floats };  // RGBA, 8-bit normalised or 32-bit float
 
+    // One side of a run: RGBA pixels of the run's format in host memory, rows `rowBytes` apart
+    // (a whole number of pixels, at least a row's pixels). Only the `bytes` from `first` on
+    // belong to the image: nothing past them is read or written.
+    struct HostPixels {
+        void* first;
+        std::size_t rowBytes;
+        std::size_t bytes;
+    };
+
     explicit OpenCLImageKernel(std::string programSource);
     ~OpenCLImageKernel();
     OpenCLImageKernel(const OpenCLImageKernel&) = delete;
@@ -25,12 +34,12 @@ public:
     // the build log; the next call tries again.
     SetUp setUp(std::string& buildError);
 
-    // Runs "apply_lut" over w × h RGBA pixels whose rows lie `sourceRowBytes` and
-    // `destinationRowBytes` apart (positive, at least a row's pixels). False when the device is
-    // not set up or a step fails (the next setUp then starts again); `destination` holds the
-    // result only on success.
-    bool apply(const LutParams& lut, int width, int height, Pixels pixels, const void* source,
-               std::size_t sourceRowBytes, void* destination, std::size_t destinationRowBytes);
+    // Runs "apply_lut" over width × height pixels. False when the device is not set up, cannot
+    // take a run of this size or format, or a step fails; `destination` holds the result only on
+    // success. Only a failure that may pass undoes the set-up (the next setUp starts again): a
+    // run beyond the device's limits is refused before any OpenCL call.
+    bool apply(const LutParams& lut, int width, int height, Pixels pixels, const HostPixels& source,
+               const HostPixels& destination);
 
 private:
     struct Device;
