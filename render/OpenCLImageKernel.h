@@ -3,6 +3,7 @@
 // on first use on the first platform's GPU (else CPU) device. Every use is serialised.
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -11,7 +12,7 @@
 class OpenCLImageKernel {
 public:
     enum class SetUp { Ready, BuildFailed, Unavailable };
-    enum class Pixels { Bytes, Floats };  // RGBA, 8-bit normalised or 32-bit float
+    enum class Pixels { Bytes, Shorts, Floats };  // RGBA, 8-bit or 16-bit normalised, or 32-bit float
 
     // One side of a run: RGBA pixels of the run's format in host memory, rows `rowBytes` apart
     // (a whole number of pixels, at least a row's pixels). Only the `bytes` from `first` on
@@ -20,6 +21,13 @@ public:
         void* first;
         std::size_t rowBytes;
         std::size_t bytes;
+    };
+
+    // What one render knows of the table on the device. Its first run compares the table with
+    // what the device holds (uploading it when it differs); later runs of the render skip that
+    // while the device still holds the same upload.
+    struct TableCheck {
+        std::uint64_t upload = 0;
     };
 
     explicit OpenCLImageKernel(std::string programSource);
@@ -38,8 +46,9 @@ public:
     // take a run of this size or format, or a step fails; `destination` holds the result only on
     // success. Only a failure that may pass undoes the set-up (the next setUp starts again): a
     // run beyond the device's limits is refused before any OpenCL call.
-    bool apply(const LutParams& lut, int width, int height, Pixels pixels, const HostPixels& source,
-               const HostPixels& destination);
+    // `check` belongs to one render, whose runs all pass the same table.
+    bool apply(const LutParams& lut, TableCheck& check, int width, int height, Pixels pixels,
+               const HostPixels& source, const HostPixels& destination);
 
 private:
     struct Device;
