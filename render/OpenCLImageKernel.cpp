@@ -116,11 +116,12 @@ struct OpenCLImageKernel::Device {
     }
 
     // An image made over host memory may touch rowBytes × rows bytes of it: it is made there only
-    // when all of them are the image's, on a device that works in host memory, with the first
-    // pixel aligned for the pixel's type.
+    // when all of them are the image's (and the device can allocate that much), on a device that
+    // works in host memory, with the first pixel aligned for the pixel's type.
     bool worksInPlace(const HostPixels& pixels, std::size_t height, std::size_t pixelBytes) const
     {
-        return limits.hostMemory && pixels.rowBytes * height <= pixels.bytes &&
+        const std::size_t span = pixels.rowBytes * height;
+        return limits.hostMemory && span <= pixels.bytes && span <= limits.maxAllocation &&
                reinterpret_cast<std::uintptr_t>(pixels.first) % pixelBytes == 0;
     }
 

@@ -42,11 +42,13 @@ public:
     // the build log; the next call tries again.
     SetUp setUp(std::string& buildError);
 
-    // Runs "apply_lut" over width × height pixels. False when the device is not set up, cannot
-    // take a run of this size or format, or a step fails; `destination` holds the result only on
-    // success. Only a failure that may pass undoes the set-up (the next setUp starts again): a
-    // run beyond the device's limits is refused before any OpenCL call.
-    // `check` belongs to one render, whose runs all pass the same table.
+    // Runs "apply_lut" over width × height pixels, in the frames' own memory where the device
+    // can work there (a CPU device), else through device images. False when the device is not
+    // set up, cannot take a run of this size or format, or a step fails; `destination` is whole
+    // only on success (a failed run may have written part of it). Only a failure that may pass
+    // undoes the set-up (the next setUp starts again): a run beyond the device's limits is
+    // refused before any OpenCL call. `check` belongs to one render, whose runs all pass the
+    // same table.
     bool apply(const LutParams& lut, TableCheck& check, int width, int height, Pixels pixels,
                const HostPixels& source, const HostPixels& destination);
 
