@@ -2,10 +2,14 @@
 // on the CPU fall-back and, for float frames, on the host's own OpenCL queue (PoCL; the time
 // includes the host's upload and read-back of its buffers), against the copy without a LUT. Each
 // case runs in a process of its own, so that its OpenCL environment and its peak memory are its
-// own. A last line times the host-queue launcher alone on buffers already on the device, as a
-// GPU host holds its frames.
+// own. The CPU path's image kernel is also timed alone on a whole frame in one run, and a last
+// line times the host-queue launcher alone on buffers already on the device, as a GPU host holds
+// its frames. Each time and peak is also given as a multiple of the bypass case's
+// in the same run, and the run ends with the render targets and whether they were met.
 //
-//   huemill-render-bench [runs]     prints ms per frame (median) and peak memory per case
+//   huemill-render-bench [runs] [path]   ms per frame (median) and peak memory per case; with a
+//                                        path name ("OpenCL", "CPU fall-back" ...) only that path
+//                                        and the bypass
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +30,15 @@
 #include "effect/GainPlugin.h"
 #include "lut/Lut.h"
 #include "render/OpenCLBackend.h"
+#include "render/OpenCLImageKernel.h"
 #include "tests/host/TestHostApi.h"
 
 using namespace testhost;
 
 namespace {
 
-enum class Path { Bypass, OpenCL, CpuFallback, HostQueue, Launcher };
-const char* const kPathNames[] = {"bypass", "OpenCL", "CPU fall-back", "host queue", "launcher only"};
+enum class Path { Bypass, OpenCL, CpuFallback, HostQueue, Launcher, ImageKernel };
+const char* const kPathNames[] = {"bypass", "OpenCL", "CPU fall-back", "host queue", "launcher only", "image kernel"};
 
 struct Frame {
     const char* label;
@@ -166,6 +172,49 @@ Result runLauncher(const Frame& frame, int runs)
     return result;
 }
 
+// The CPU path's image kernel alone on the whole frame as one run, in the frame's memory: what
+// the OpenCL path costs without the host, the bands and the effect around it.
+Result runImageKernel(const Frame& frame, int runs)
+{
+    const bool bytes = frame.depth == Depth::Byte;
+    const std::size_t rowBytes = std::size_t(frame.width) * 4 * (bytes ? 1 : 4);
+    const std::size_t size = rowBytes * std::size_t(frame.height);
+    std::vector<float> source(size / sizeof(float)), destination(source.size());
+    auto* sourceBytes = reinterpret_cast<unsigned char*>(source.data());
+    for (std::size_t i = 0; i < size; ++i)
+        sourceBytes[i] = static_cast<unsigned char>((i * 7) % 256);
+    if (!bytes)
+        for (std::size_t i = 0; i < source.size(); ++i)
+            source[i] = float((i * 7 + i / 4 * 3) % 256) / 255.0f;
+    const Lut lut = twistedLut(33);
+    const LutParams params{lut.getData(), lut.getDimSize(), 1.0f, 0.0f, 1.0f};
+    OpenCLImageKernel& kernel = OpenCLImageKernel::shared();
+    std::string error;
+    Result result{};
+    if (kernel.setUp(error) != OpenCLImageKernel::SetUp::Ready) {
+        std::snprintf(result.status, sizeof result.status, "no OpenCL device");
+        return result;
+    }
+    std::vector<double> ms;
+    for (int i = -2; i < runs; ++i) {
+        OpenCLImageKernel::TableCheck check;
+        const auto start = std::chrono::steady_clock::now();
+        if (!kernel.apply(params, check, frame.width, frame.height,
+                          bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats,
+                          {source.data(), rowBytes, size}, {destination.data(), rowBytes, size})) {
+            std::snprintf(result.status, sizeof result.status, "failed");
+            return result;
+        }
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (i >= 0)
+            ms.push_back(took.count());
+    }
+    result.medianMs = medianOf(ms);
+    result.peakMB = peakMB();
+    std::snprintf(result.status, sizeof result.status, "one run, in place");
+    return result;
+}
+
 // Runs one case in a child process and hands its result back through a pipe.
 bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
 {
@@ -177,7 +226,9 @@ bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
         close(fds[0]);
         if (path == Path::CpuFallback)
             setenv("OCL_ICD_VENDORS", "/nonexistent-huemill-icd-folder", 1);  // no OpenCL platform
-        const Result r = path == Path::Launcher ? runLauncher(frame, runs) : runCase(frame, path, runs);
+        const Result r = path == Path::Launcher      ? runLauncher(frame, runs)
+                         : path == Path::ImageKernel ? runImageKernel(frame, runs)
+                                                     : runCase(frame, path, runs);
         const bool written = write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
         _exit(written ? 0 : 1);
     }
@@ -190,17 +241,40 @@ bool runIsolated(const Frame& frame, Path path, int runs, Result& result)
     return read_ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A path's time and peak memory as multiples of the bypass case's on the same frame.
+struct Ratio {
+    double time = 0.0;
+    double peak = 0.0;
+};
+
+struct Target {
+    int frame;
+    Path path;
+    double maxTime;
+    double maxPeak;  // 0: no memory target
+};
+const Target kTargets[] = {{1, Path::CpuFallback, 1.3, 0.0},
+                           {0, Path::CpuFallback, 4.0, 0.0},
+                           {1, Path::OpenCL, 3.0, 1.5}};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::printf("%-22s %-14s %-30s %10s %10s %9s\n", "frame", "path", "status", "ms/frame", "x bypass", "peak MB");
-    for (const Frame& frame : kFrames) {
-        double bypassMs = 0.0;
-        for (const Path path : {Path::Bypass, Path::OpenCL, Path::CpuFallback, Path::HostQueue, Path::Launcher}) {
+    const std::string only = argc > 2 ? argv[2] : "";
+    Ratio ratios[std::size(kFrames)][std::size(kPathNames)];
+    std::printf("%-22s %-14s %-30s %9s %9s %8s %9s\n", "frame", "path", "status", "ms/frame", "x bypass", "peak MB",
+                "x bypass");
+    for (std::size_t f = 0; f < std::size(kFrames); ++f) {
+        const Frame& frame = kFrames[f];
+        Result bypass{};
+        for (const Path path : {Path::Bypass, Path::OpenCL, Path::ImageKernel, Path::CpuFallback, Path::HostQueue,
+                                Path::Launcher}) {
             // The host's device memory holds float frames only.
             if ((path == Path::HostQueue || path == Path::Launcher) && frame.depth != Depth::Float)
+                continue;
+            if (path != Path::Bypass && !only.empty() && only != kPathNames[int(path)])
                 continue;
             Result r{};
             if (!runIsolated(frame, path, runs, r)) {
@@ -208,11 +282,26 @@ int main(int argc, char** argv)
                 continue;
             }
             if (path == Path::Bypass)
-                bypassMs = r.medianMs;
-            std::printf("%-22s %-14s %-30.30s %10.2f %10.2f %9.1f\n", frame.label, kPathNames[int(path)], r.status,
-                        r.medianMs, bypassMs > 0 ? r.medianMs / bypassMs : 0.0, r.peakMB);
+                bypass = r;
+            Ratio& ratio = ratios[f][int(path)];
+            ratio.time = bypass.medianMs > 0 ? r.medianMs / bypass.medianMs : 0.0;
+            ratio.peak = bypass.peakMB > 0 ? r.peakMB / bypass.peakMB : 0.0;
+            std::printf("%-22s %-14s %-30.30s %9.2f %9.2f %8.1f %9.2f\n", frame.label, kPathNames[int(path)], r.status,
+                        r.medianMs, ratio.time, r.peakMB, ratio.peak);
             std::fflush(stdout);
         }
+    }
+    std::printf("\ntargets (x the bypass case on the same frame)\n");
+    for (const Target& t : kTargets) {
+        const Ratio& r = ratios[t.frame][int(t.path)];
+        if (r.time == 0.0)
+            continue;
+        const bool met = r.time <= t.maxTime && (t.maxPeak == 0.0 || r.peak <= t.maxPeak);
+        std::printf("%-22s %-14s time %5.2f <= %.1f", kFrames[t.frame].label, kPathNames[int(t.path)], r.time,
+                    t.maxTime);
+        if (t.maxPeak > 0.0)
+            std::printf(", peak %4.2f <= %.1f", r.peak, t.maxPeak);
+        std::printf(": %s\n", met ? "met" : "not met");
     }
     return 0;
 }

@@ -35,31 +35,31 @@ const char* bypassStatus(int bytesPerComponent)
 }
 
 // The kernel's pixels for one band, staged in packed RGBA rows: bytes when both sides are 8-bit,
-// floats otherwise (16-bit and mixed formats go through float; three components are padded).
+// floats otherwise (mixed formats go through float; three components are padded).
 template <typename Value>
 bool runKernelStaged(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band,
-                     const LutParams& lut, OpenCLImageKernel::Pixels pixels)
+                     const LutParams& lut, OpenCLImageKernel::TableCheck& check, OpenCLImageKernel::Pixels pixels)
 {
     const int width = band.x2 - band.x1, height = band.y2 - band.y1;
     const std::size_t rowValues = std::size_t(width) * 4;
     std::vector<Value> in(rowValues * std::size_t(height)), out(in.size());
     for (int y = 0; y < height; ++y)
         readRowRGBA(source, band.y1 + y, band.x1, band.x2, &in[rowValues * std::size_t(y)]);
-    const std::size_t rowBytes = rowValues * sizeof(Value);
-    if (!OpenCLImageKernel::shared().apply(lut, width, height, pixels, in.data(), rowBytes, out.data(), rowBytes))
+    const std::size_t rowBytes = rowValues * sizeof(Value), bytes = in.size() * sizeof(Value);
+    if (!OpenCLImageKernel::shared().apply(lut, check, width, height, pixels, {in.data(), rowBytes, bytes},
+                                           {out.data(), rowBytes, bytes}))
         return false;
     for (int y = 0; y < height; ++y)
         writeRowRGBA(&out[rowValues * std::size_t(y)], destination, band.y1 + y, band.x1, band.x2);
     return true;
 }
 
-// Both images hold the band as the kernel takes it (RGBA of one 8-bit or float format, the
-// source covering the band, rows upwards in memory and a whole number of pixels apart, as
-// OpenCL wants of an image's row pitch): the device reads and writes them in place.
+// Both images hold the band as the kernel takes it (RGBA of one 8-bit, 16-bit or float format,
+// the source covering the band, rows upwards in memory and a whole number of pixels apart, as
+// OpenCL wants of an image's row pitch): the device reads and writes them where they are.
 bool kernelTakesImagesAsTheyAre(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band)
 {
-    const bool kernelFormat = destination.components == 4 && source.sameFormatAs(destination) &&
-                              (destination.bytesPerComponent == 1 || destination.bytesPerComponent == 4);
+    const bool kernelFormat = destination.components == 4 && source.sameFormatAs(destination);
     const OfxRectI covered = intersect(band, source.bounds);
     const bool coversBand = covered.x1 == band.x1 && covered.y1 == band.y1 && covered.x2 == band.x2 &&
                             covered.y2 == band.y2;
@@ -68,6 +68,24 @@ bool kernelTakesImagesAsTheyAre(const ImagePixels& source, const ImagePixels& de
         return rowBytes >= rowPixels && rowBytes % destination.pixelBytes() == 0;
     };
     return kernelFormat && coversBand && pitchFits(source.rowBytes) && pitchFits(destination.rowBytes);
+}
+
+OpenCLImageKernel::Pixels kernelPixelsOf(const ImagePixels& image)
+{
+    switch (image.bytesPerComponent) {
+    case 1: return OpenCLImageKernel::Pixels::Bytes;
+    case 2: return OpenCLImageKernel::Pixels::Shorts;
+    default: return OpenCLImageKernel::Pixels::Floats;
+    }
+}
+
+// The band's pixels of an image whose rows lie upwards in memory: its first pixel and the bytes
+// from there to the end of the image's last pixel, past which the memory is not the image's.
+OpenCLImageKernel::HostPixels bandOf(const ImagePixels& image, const OfxRectI& band)
+{
+    const unsigned char* end = image.pixel(image.bounds.x2 - 1, image.bounds.y2 - 1) + image.pixelBytes();
+    unsigned char* first = image.pixel(band.x1, band.y1);
+    return {first, std::size_t(image.rowBytes), std::size_t(end - first)};
 }
 
 }  // namespace
@@ -164,14 +182,13 @@ void ImageRender::copyWithoutLut(const ImagePixels* source, const ImagePixels& d
 
 bool ImageRender::applyOnOpenCL(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band)
 {
+    if (kernelTakesImagesAsTheyAre(source, destination, band))
+        return OpenCLImageKernel::shared().apply(lutParams(), tableCheck, band.x2 - band.x1, band.y2 - band.y1,
+                                                 kernelPixelsOf(destination), bandOf(source, band),
+                                                 bandOf(destination, band));
     const bool bytes = source.bytesPerComponent == 1 && destination.bytesPerComponent == 1;
     const auto pixels = bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats;
-    if (kernelTakesImagesAsTheyAre(source, destination, band))
-        return OpenCLImageKernel::shared().apply(lutParams(), band.x2 - band.x1, band.y2 - band.y1, pixels,
-                                                 source.pixel(band.x1, band.y1), std::size_t(source.rowBytes),
-                                                 destination.pixel(band.x1, band.y1),
-                                                 std::size_t(destination.rowBytes));
     if (bytes)
-        return runKernelStaged<uint8_t>(source, destination, band, lutParams(), pixels);
-    return runKernelStaged<float>(source, destination, band, lutParams(), pixels);
+        return runKernelStaged<uint8_t>(source, destination, band, lutParams(), tableCheck, pixels);
+    return runKernelStaged<float>(source, destination, band, lutParams(), tableCheck, pixels);
 }

@@ -9,6 +9,7 @@
 #include "ofx/Params.h"
 #include "render/ImagePixels.h"
 #include "render/LutParams.h"
+#include "render/OpenCLImageKernel.h"
 
 class ImageRender : public OFX::ImageProcessor {
 public:
@@ -44,6 +45,9 @@ protected:
     OFX::StringParam* statusParam = nullptr;
 
 private:
+    // The OpenCL device's table as this render's bands know it.
+    OpenCLImageKernel::TableCheck tableCheck;
+
     void copyWithoutLut(const ImagePixels* source, const ImagePixels& destination, const OfxRectI& band);
     // False when the OpenCL device could not run the kernel.
     bool applyOnOpenCL(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band);

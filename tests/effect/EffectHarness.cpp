@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "lut/LutInterpolation.h"
@@ -130,6 +131,26 @@ float roundingTolerance(Depth depth)
     case Depth::Short: return 2.01f / 65535.0f;
     default: return 2e-5f;
     }
+}
+
+bool windowRendered(const TestImage& output, const TestImage& expected, const OfxRectI& window, float outside,
+                    std::string* why)
+{
+    const OfxRectI b = output.bounds();
+    const float tolerance = roundingTolerance(output.depth());
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; ++x) {
+            const bool inside = x >= window.x1 && x < window.x2 && y >= window.y1 && y < window.y2;
+            for (int k = 0; k < output.componentCount(); ++k) {
+                const float want = inside ? expected.get(x, y, k) : outside, got = output.get(x, y, k);
+                if (!(std::fabs(got - want) <= tolerance)) {
+                    *why = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") component " +
+                           std::to_string(k) + ": " + std::to_string(got) + " instead of " + std::to_string(want);
+                    return false;
+                }
+            }
+        }
+    return true;
 }
 
 std::string deviceStatus(testhost::Instance& instance)

@@ -77,4 +77,9 @@ int statusWrites(testhost::TestHost& host);
 // Largest rounding difference allowed between two LUT paths at a depth.
 float roundingTolerance(testhost::Depth depth);
 
+// The output holds expected's pixels inside the window and `outside` in every component beyond
+// it, within the depth's rounding tolerance; the first difference in why.
+bool windowRendered(const testhost::TestImage& output, const testhost::TestImage& expected, const OfxRectI& window,
+                    float outside, std::string* why);
+
 }  // namespace harness

@@ -121,6 +121,22 @@ TEST_F(InstanceRender, LutRendersOnOpenCLLikeTheTetrahedralLookupBlended)
     }
 }
 
+// No device takes images this wide: the frame goes to the CPU interpolation, and the next
+// frame is on OpenCL again.
+TEST_F(InstanceRender, FrameBeyondTheDeviceLimitsIsInterpolatedOnTheCpu)
+{
+    auto instance = createInstance();
+    plugin(*instance).makeLutCurrent(twisted33());
+    const auto wide = sourceImage({Depth::Float, Components::RGBA}, OfxRectI{0, 0, 1 << 17, 2}, 0);
+    const auto output = renderCopy(*instance, wide);
+    EXPECT_EQ(deviceStatus(*instance), "CPU 32bit");
+    std::string why;
+    EXPECT_TRUE(output->samePixels(expectedThroughLut(*wide, twisted33(), 1.0f), &why, roundingTolerance(Depth::Float)))
+        << why;
+    renderCopy(*instance, sourceImage({Depth::Float, Components::RGBA}));
+    EXPECT_EQ(deviceStatus(*instance), "OpenCL");
+}
+
 TEST_F(InstanceRender, InputRangeOfTheLutIsHonoured)
 {
     const Lut ranged = makeLut(identityTable(17), 17, 0.2f, 1.2f);
@@ -174,14 +190,8 @@ TEST(InstanceRenderThreads, WindowSplitOverThreadsWritesExactlyTheWindow)
             ASSERT_EQ(instance->render(request), kOfxStatOK);
 
             const TestImage expected = withLut ? expectedThroughLut(*source, twisted33(), 1.0f) : *source;
-            for (int y = bounds.y1; y < bounds.y2; ++y)
-                for (int x = bounds.x1; x < bounds.x2; ++x) {
-                    const bool inside = x >= window.x1 && x < window.x2 && y >= window.y1 && y < window.y2;
-                    for (int k = 0; k < source->componentCount(); ++k)
-                        ASSERT_NEAR(output->get(x, y, k), inside ? expected.get(x, y, k) : 0.5f,
-                                    roundingTolerance(f.depth))
-                            << x << "," << y << "," << k;
-                }
+            std::string why;
+            EXPECT_TRUE(windowRendered(*output, expected, window, 0.5f, &why)) << why;
             EXPECT_TRUE(output->paddingIntact());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <CL/cl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,11 +32,21 @@ void* OpenCLImages::dataFor(const std::shared_ptr<TestImage>& image, bool output
         return it->second.mem;
     std::vector<uint8_t> packed = image->packedPixels();
     cl_int err = CL_SUCCESS;
-    cl_mem mem = clCreateBuffer(static_cast<cl_context>(context_), CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
-                                packed.empty() ? 1 : packed.size(), packed.empty() ? nullptr : packed.data(), &err);
+    std::shared_ptr<ImageMemory> hostMemory;
+    cl_mem mem = nullptr;
+    if (image->placement() != Placement::Heap && !packed.empty()) {
+        // The device works in this memory, so a kernel that strays past the frame faults.
+        hostMemory = std::make_shared<ImageMemory>(packed.size(), image->placement(), 0);
+        std::copy(packed.begin(), packed.end(), hostMemory->data());
+        mem = clCreateBuffer(static_cast<cl_context>(context_), CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR,
+                             packed.size(), hostMemory->data(), &err);
+    } else {
+        mem = clCreateBuffer(static_cast<cl_context>(context_), CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
+                             packed.empty() ? 1 : packed.size(), packed.empty() ? nullptr : packed.data(), &err);
+    }
     if (err != CL_SUCCESS)
         throw std::runtime_error("clCreateBuffer failed: " + std::to_string(err));
-    buffers_[image.get()] = Buffer{image, mem, output};
+    buffers_[image.get()] = Buffer{image, mem, output, hostMemory};
     return mem;
 }
 

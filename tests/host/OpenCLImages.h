@@ -1,6 +1,7 @@
 // Device memory for an OpenCL render: each image the plug-in fetches becomes an OpenCL
 // buffer on the context of the host's queue holding its pixels as packed rows; output
-// buffers are read back into their TestImages when the render is over.
+// buffers are read back into their TestImages when the render is over. A TestImage placed
+// against an inaccessible page gets a buffer over host memory placed the same way.
 #pragma once
 
 #include "tests/host/Effect.h"
@@ -25,6 +26,7 @@ private:
         std::shared_ptr<TestImage> image;
         void* mem;
         bool output;
+        std::shared_ptr<ImageMemory> hostMemory;  // behind a guarded image's buffer
     };
     void* queue_;
     void* context_ = nullptr;

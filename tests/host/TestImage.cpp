@@ -11,6 +11,22 @@ namespace {
 
 constexpr uint8_t kGuard = 0xCD;
 
+int checkedRowBytes(OfxRectI bounds, int pixelBytes, int rowPadding)
+{
+    if (bounds.x2 < bounds.x1 || bounds.y2 < bounds.y1 || rowPadding < 0)
+        throw std::invalid_argument("bad image bounds or padding");
+    return (bounds.x2 - bounds.x1) * pixelBytes + rowPadding;
+}
+
+// Guarded memory ends with the last pixel: the last row's padding is not there.
+size_t storageBytes(OfxRectI bounds, int rowBytes, int rowPadding, Placement placement)
+{
+    const size_t height = size_t(bounds.y2 - bounds.y1);
+    if (height == 0)
+        return 0;
+    return size_t(rowBytes) * height - (placement == Placement::Heap ? 0 : size_t(rowPadding));
+}
+
 }  // namespace
 
 const char* depthName(Depth depth)
@@ -59,13 +75,13 @@ int componentCount(Components c)
     return c == Components::RGBA ? 4 : c == Components::RGB ? 3 : 1;
 }
 
-TestImage::TestImage(Depth depth, Components components, OfxRectI bounds, int rowPadding)
-    : depth_(depth), components_(components), bounds_(bounds)
+TestImage::TestImage(Depth depth, Components components, OfxRectI bounds, int rowPadding, Placement placement)
+    : depth_(depth),
+      components_(components),
+      bounds_(bounds),
+      rowBytes_(checkedRowBytes(bounds, testhost::componentCount(components) * bytesPerComponent(depth), rowPadding)),
+      bytes_(storageBytes(bounds, rowBytes_, rowPadding, placement), placement, kGuard)
 {
-    if (bounds.x2 < bounds.x1 || bounds.y2 < bounds.y1 || rowPadding < 0)
-        throw std::invalid_argument("bad image bounds or padding");
-    rowBytes_ = width() * pixelBytes() + rowPadding;
-    bytes_.assign(size_t(rowBytes_) * size_t(height()), kGuard);
     for (int y = bounds.y1; y < bounds.y2; ++y)
         std::memset(pixelAddress(bounds.x1, y), 0, size_t(width() * pixelBytes()));
 }
@@ -163,15 +179,17 @@ bool TestImage::paddingIntact() const
 {
     const size_t row = size_t(width() * pixelBytes());
     for (int y = 0; y < height(); ++y)
-        for (size_t i = row; i < size_t(rowBytes_); ++i)
-            if (bytes_[size_t(y) * size_t(rowBytes_) + i] != kGuard)
+        for (size_t i = size_t(y) * size_t(rowBytes_) + row; i < std::min(bytes_.size(), size_t(y + 1) * size_t(rowBytes_));
+             ++i)
+            if (bytes_.data()[i] != kGuard)
                 return false;
     return true;
 }
 
-TestImage TestImage::gradient(Depth depth, Components components, OfxRectI bounds, int rowPadding)
+TestImage TestImage::gradient(Depth depth, Components components, OfxRectI bounds, int rowPadding,
+                             Placement placement)
 {
-    TestImage image(depth, components, bounds, rowPadding);
+    TestImage image(depth, components, bounds, rowPadding, placement);
     const float w = float(std::max(1, image.width() - 1)), h = float(std::max(1, image.height() - 1));
     image.fill([&](int x, int y, int c) {
         const float u = float(x - bounds.x1) / w, v = float(y - bounds.y1) / h;

@@ -1,10 +1,12 @@
 // An image in memory as an OFX host lays it out: bounds anywhere in pixel space, rows from
 // the bottom up, row bytes that may exceed the pixels of a row (padding), 8-bit, 16-bit or
 // float components, RGB, RGBA or alpha. Padding bytes hold a guard pattern so a write
-// outside the pixels can be seen.
+// outside the pixels can be seen; the pixels may also be placed against an inaccessible page
+// (then the last row has no padding: the pixels end where the memory does).
 #pragma once
 
 #include "ofx/api/OfxApi.h"
+#include "tests/host/ImageMemory.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,8 @@ int componentCount(Components c);
 class TestImage {
 public:
     // rowPadding extra bytes follow the pixels of every row.
-    TestImage(Depth depth, Components components, OfxRectI bounds, int rowPadding = 0);
+    TestImage(Depth depth, Components components, OfxRectI bounds, int rowPadding = 0,
+              Placement placement = Placement::Heap);
 
     Depth depth() const { return depth_; }
     Components components() const { return components_; }
@@ -36,6 +39,7 @@ public:
     int componentCount() const { return testhost::componentCount(components_); }
     int pixelBytes() const { return componentCount() * bytesPerComponent(depth_); }
     int rowBytes() const { return rowBytes_; }
+    Placement placement() const { return bytes_.placement(); }
 
     // Address of the pixel (bounds.x1, bounds.y1), as kOfxImagePropData gives it.
     void* data() { return bytes_.data(); }
@@ -57,14 +61,15 @@ public:
     bool paddingIntact() const;
 
     // A colour ramp: red across, green up, blue a diagonal, alpha 1.
-    static TestImage gradient(Depth depth, Components components, OfxRectI bounds, int rowPadding = 0);
+    static TestImage gradient(Depth depth, Components components, OfxRectI bounds, int rowPadding = 0,
+                              Placement placement = Placement::Heap);
 
 private:
     Depth depth_;
     Components components_;
     OfxRectI bounds_;
     int rowBytes_;
-    std::vector<uint8_t> bytes_;
+    ImageMemory bytes_;
 };
 
 }  // namespace testhost

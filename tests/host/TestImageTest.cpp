@@ -55,6 +55,24 @@ TEST(TestImage, SeesWritesIntoRowPadding)
     EXPECT_FALSE(image.paddingIntact());
 }
 
+// Guarded pixels behave as ordinary ones, and a touch one byte past either end faults.
+TEST(TestImageDeathTest, GuardPageFollowsOrPrecedesThePixels)
+{
+    for (const Placement placement : {Placement::EndAtGuardPage, Placement::StartAtGuardPage}) {
+        const TestImage image = TestImage::gradient(Depth::Float, Components::RGB, {2, 3, 9, 7}, 4, placement);
+        const TestImage copy = image;
+        EXPECT_EQ(copy.placement(), placement);
+        std::string why;
+        EXPECT_TRUE(copy.samePixels(TestImage::gradient(Depth::Float, Components::RGB, {2, 3, 9, 7}, 4), &why)) << why;
+        EXPECT_TRUE(copy.paddingIntact());
+
+        const auto* first = static_cast<const volatile unsigned char*>(image.pixelAddress(2, 3));
+        const auto* last = static_cast<const volatile unsigned char*>(image.pixelAddress(8, 6)) + image.pixelBytes() - 1;
+        const volatile unsigned char* outside = placement == Placement::EndAtGuardPage ? last + 1 : first - 1;
+        EXPECT_DEATH((void)*outside, "");
+    }
+}
+
 TEST(TestImage, GradientSpansTheUnitRange)
 {
     const TestImage g = TestImage::gradient(Depth::Float, Components::RGBA, {10, 10, 20, 15});

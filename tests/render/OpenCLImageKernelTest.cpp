@@ -24,9 +24,11 @@ void runKernel(OpenCLImageKernel& kernel, const TestImage& source, TestImage& de
         else
             readRowRGBA(source.view, b.y1 + y, b.x1, b.x2, &in[std::size_t(y) * w * 4]);
     }
-    ASSERT_TRUE(kernel.apply(lut, w, h, bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats,
-                             bytes ? (const void*)in8.data() : in.data(), std::size_t(w) * 4 * (bytes ? 1 : 4),
-                             bytes ? (void*)out8.data() : out.data(), std::size_t(w) * 4 * (bytes ? 1 : 4)));
+    const std::size_t rowBytes = std::size_t(w) * 4 * (bytes ? 1 : 4), imageBytes = rowBytes * std::size_t(h);
+    OpenCLImageKernel::TableCheck check;
+    ASSERT_TRUE(kernel.apply(lut, check, w, h, bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats,
+                             {bytes ? (void*)in8.data() : in.data(), rowBytes, imageBytes},
+                             {bytes ? (void*)out8.data() : out.data(), rowBytes, imageBytes}));
     for (int y = 0; y < h; ++y) {
         if (bytes)
             writeRowRGBA(&out8[std::size_t(y) * w * 4], destination.view, b.y1 + y, b.x1, b.x2);
@@ -77,7 +79,54 @@ TEST(OpenCLImageKernel, FailedBuildReportsCodeAndLogAndKeepsTrying)
     }
     const float table[4] = {1, 1, 1, 1};
     float pixel[4] = {0, 0, 0, 1}, out[4];
-    EXPECT_FALSE(kernel.apply({table, 1, 1.0f, 0.0f, 1.0f}, 1, 1, OpenCLImageKernel::Pixels::Floats, pixel, 16, out, 16));
+    OpenCLImageKernel::TableCheck check;
+    EXPECT_FALSE(kernel.apply({table, 1, 1.0f, 0.0f, 1.0f}, check, 1, 1, OpenCLImageKernel::Pixels::Floats,
+                              {pixel, 16, 16}, {out, 16, 16}));
+}
+
+// A run wider than any device's images is refused before OpenCL sees it; the device stays set up
+// for the next run, which must not wait for another program build.
+TEST(OpenCLImageKernel, RunBeyondTheDeviceLimitsLeavesTheSetUpAsItIs)
+{
+    OpenCLImageKernel kernel(kImageKernelSource);
+    std::string error;
+    ASSERT_EQ(kernel.setUp(error), OpenCLImageKernel::SetUp::Ready) << error;
+    const auto table = twistedTable(5);
+    const LutParams lut{table.data(), 5, 1.0f, 0.0f, 1.0f};
+
+    const int wide = 1 << 20;
+    std::vector<float> in(std::size_t(wide) * 4, 0.5f), out(in.size());
+    const std::size_t bytes = in.size() * sizeof(float);
+    OpenCLImageKernel::TableCheck check;
+    EXPECT_FALSE(kernel.apply(lut, check, wide, 1, OpenCLImageKernel::Pixels::Floats, {in.data(), bytes, bytes},
+                              {out.data(), bytes, bytes}));
+
+    float pixel[4] = {0.25f, 0.5f, 0.75f, 1.0f}, result[4] = {};
+    EXPECT_TRUE(kernel.apply(lut, check, 1, 1, OpenCLImageKernel::Pixels::Floats, {pixel, 16, 16}, {result, 16, 16}));
+    EXPECT_NE(result[0], 0.0f);
+}
+
+// The device keeps the last table: a new render with other entries at the same address, or
+// another size, must not see the old ones.
+TEST(OpenCLImageKernel, TableKeptOnTheDeviceFollowsItsEntries)
+{
+    OpenCLImageKernel kernel(kImageKernelSource);
+    std::string error;
+    ASSERT_EQ(kernel.setUp(error), OpenCLImageKernel::SetUp::Ready) << error;
+    std::vector<float> table(std::size_t(3) * 3 * 3 * 4);
+    const auto runOnce = [&](int n, float value) {
+        for (std::size_t i = 0; i < std::size_t(n) * n * n * 4; ++i)
+            table[i] = value;
+        OpenCLImageKernel::TableCheck render;
+        float pixel[4] = {0.3f, 0.6f, 0.9f, 1.0f}, result[4] = {};
+        EXPECT_TRUE(kernel.apply({table.data(), n, 1.0f, 0.0f, 1.0f}, render, 1, 1,
+                                 OpenCLImageKernel::Pixels::Floats, {pixel, 16, 16}, {result, 16, 16}));
+        return result[0];
+    };
+    EXPECT_FLOAT_EQ(runOnce(3, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(runOnce(3, 0.75f), 0.75f);
+    EXPECT_FLOAT_EQ(runOnce(2, 0.75f), 0.75f);
+    EXPECT_FLOAT_EQ(runOnce(2, 0.5f), 0.5f);
 }
 
 }  // namespace
