@@ -4,6 +4,7 @@
 // flags that coordinate it with its watcher thread.
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "ofx/ImageEffect.h"
 
 class ImageRender;
+class LutGallery;
 
 // Hands out instance numbers, once each, for the life of the process (0 for the first).
 extern std::atomic<int> pluginsCount;
@@ -98,6 +100,8 @@ private:
     // Whether the LUT Manager window is open; while it is, only the stored LUT and the "LUT
     // Manager" button act.
     bool lutManagerRunning() const;
+    // "LUT Manager": hands the source frame at time to the window and runs it.
+    void openLutManager(double time);
     void chooseLutFile();
     void stepLut(bool next);
     void resetLut();
@@ -105,6 +109,9 @@ private:
     OFX::Clip* srcClip = nullptr;
     OFX::Clip* dstClip = nullptr;
     GuardedLut currentLut;
+    // The LUT Manager window; shared so that a window still running when the instance goes can
+    // finish on its own.
+    std::shared_ptr<LutGallery> gallery;
 
     OFX::StringParam* lutedittext = nullptr;
     OFX::DoubleParam* lutblend = nullptr;
