@@ -15,7 +15,9 @@
 #include <nanogui/label.h>
 #include <nanogui/layout.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -25,6 +27,22 @@ struct StartFailure : std::runtime_error {
 };
 
 constexpr char failedStartMessage[] = "HuemillOFX: Failed to LUTManager.start";
+
+// Connects the toolkit to the display. Some X servers drop a connection made right after the
+// previous one closed (each start closes the last window's), so a failed connection is tried
+// again a few times before it counts.
+void initToolkit() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            nanogui::init();
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 10)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 }  // namespace
 
@@ -87,7 +105,7 @@ void LutGallery::start(const char* currentLutPath) {
 
 void LutGallery::openWindow() {
     nanogui::shutdown();
-    nanogui::init();
+    initToolkit();
     callback("LUTManager: Creating LUT Manager screen");
     createScreen();
     createWindow();
