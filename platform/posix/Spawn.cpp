@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -153,7 +154,15 @@ bool startDetached(const std::vector<std::string>& argv, std::function<void(int 
 
 bool openWebAddress(const std::string& address)
 {
-    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+    size_t host = 0;
+    if (startsWithNoCase(address, "http://"))
+        host = 7;
+    else if (startsWithNoCase(address, "https://"))
+        host = 8;
+    else
+        return false;
+    // An address names its host right after the scheme.
+    if (host == address.size() || std::strchr("/?#", address[host]))
         return false;
     return startDetached({webOpener, address});
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 void writeCube(const std::string& path, int n,
                const std::function<std::vector<float>(float, float, float)>& look) {
@@ -44,9 +45,18 @@ void GalleryTest::SetUp() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         GTEST_SKIP() << "no display";
+    newGallery();
+    nanogui::LutImageView::setClock([this] { return now; });
+}
+
+void GalleryTest::newGallery() {
+    lutGallery = std::make_shared<LutGallery>(
+        [this](std::string path) { filesChosen.push_back(path); },
+        [this](Lut lut, std::string name, std::string preset) {
+            onlineChosen.push_back({lut, name, preset});
+        });
     std::vector<float> frame = testFrame();
     lutGallery->updateImage(frame.data(), 64, 36, 4, 16);
-    nanogui::LutImageView::setClock([this] { return now; });
 }
 
 void GalleryTest::TearDown() {
@@ -89,5 +99,11 @@ void GalleryTest::clickLater(nanogui::Screen* screen, nanogui::Widget* cell) {
 }
 
 nanogui::LutImageView* GalleryTest::view(nanogui::Widget* cell) {
-    return dynamic_cast<nanogui::LutImageView*>(gallery::picture(cell));
+    auto* found = dynamic_cast<nanogui::LutImageView*>(gallery::picture(cell));
+    if (!found) {
+        // Ends the window's loop (the toolkit reports the exception) rather than the test.
+        ADD_FAILURE() << "no such cell";
+        throw std::runtime_error("no such cell");
+    }
+    return found;
 }

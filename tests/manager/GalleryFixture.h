@@ -42,6 +42,8 @@ protected:
     // Starts the window on currentLutPath, runs the steps and closes the window; returns when
     // start does. Steps that remain when the loop ends early (an activation) are dropped.
     void run(const std::string& currentLutPath, const std::vector<Step>& steps);
+    // Replaces the window object by a new one (nothing kept from the old one).
+    void newGallery();
     // How many steps ran in the last run.
     int stepsRun() const { return ran; }
 
@@ -54,11 +56,7 @@ protected:
 
     std::vector<std::string> filesChosen;
     std::vector<OnlineChoice> onlineChosen;
-    std::shared_ptr<LutGallery> lutGallery = std::make_shared<LutGallery>(
-        [this](std::string path) { filesChosen.push_back(path); },
-        [this](Lut lut, std::string name, std::string preset) {
-            onlineChosen.push_back({lut, name, preset});
-        });
+    std::shared_ptr<LutGallery> lutGallery;
     ScratchDir dir;
     std::unique_ptr<TestHome> home = std::make_unique<TestHome>(
         std::vector<std::pair<std::string, std::string>>{});
