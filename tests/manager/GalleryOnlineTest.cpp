@@ -8,6 +8,8 @@
 
 #include <nanogui/label.h>
 
+#include <algorithm>
+
 namespace {
 
 using Captions = std::vector<std::string>;
@@ -192,10 +194,12 @@ TEST_F(OnlineGallery, WebAddressesOpenOnlyAsHttpOrHttps) {
     // A link's own https address is opened as it is; another scheme's text under http: has no
     // host here, and file: or a text that is no address never opens.
     ASSERT_TRUE(opener.waitForExits(2));
-    EXPECT_EQ(opener.calls(), (std::vector<std::vector<std::string>>{
-                                  {"https://shop.example.com:8443/luts"},
-                                  {"https://luts.example.com/amber?id=21"},
-                              }));
+    std::vector<std::vector<std::string>> opened = opener.calls();  // started apart, in any order
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{
+                          {"https://luts.example.com/amber?id=21"},
+                          {"https://shop.example.com:8443/luts"},
+                      }));
 }
 
 }  // namespace
