@@ -1,63 +1,15 @@
 // What a person sees of the LUT Manager window: frames read back as the window's loop and the
 // listing draw them (under Xvfb with Mesa).
+#include "FrameReadback.h"
 #include "GalleryFixture.h"
-
-#include "tests/host/EventPump.h"
 
 #include <nanogui/label.h>
 #include <nanogui/slider.h>
 #include <nanogui/textbox.h>
 
 #include <filesystem>
-#include <optional>
 
 namespace {
-
-struct Rect {
-    int x, y, width, height;
-};
-
-Rect rectOf(nanogui::Widget* widget) {
-    const nanogui::Vector2i p = widget->absolutePosition();
-    return {p.x(), p.y(), widget->width(), widget->height()};
-}
-
-bool near(const Rgba& p, int r, int g, int b, int tolerance = 40) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
-
-// Reads back every frame of the LUT Manager window before it is shown.
-class Frames {
-public:
-    Frames() {
-        testhost::setFrameWatcher([this](GLFWwindow* window) {
-            int width = 0, height = 0;
-            glfwGetFramebufferSize(window, &width, &height);
-            std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-            glFinish();
-            glReadBuffer(GL_BACK);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            last.emplace(width, height, std::move(pixels));
-            if (onFrame)
-                onFrame(*last);
-        });
-    }
-    ~Frames() { testhost::setFrameWatcher(nullptr); }
-    std::optional<Framebuffer> last;
-    std::function<void(const Framebuffer&)> onFrame;
-};
-
-// Whether any pixel of the rectangle differs from the window's ground at ground.
-bool drawsSomething(const Framebuffer& frame, const Rect& r, const Rgba& ground) {
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) {
-            const Rgba p = frame.at(x, y);
-            if (!near(p, ground.r, ground.g, ground.b, 6))
-                return true;
-        }
-    return false;
-}
 
 using GalleryPicture = GalleryTest;
 
