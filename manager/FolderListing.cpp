@@ -6,6 +6,7 @@
 #include "manager/FolderPicture.h"
 #include "manager/GridTexture.h"
 #include "manager/ListingEntries.h"
+#include "manager/OrderedWork.h"
 #include "manager/lutimageview.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/TextBox.h"
@@ -25,6 +26,9 @@
 #include <thread>
 
 namespace {
+
+// Local LUTs read at once while a folder is listed.
+constexpr unsigned kListingThreads = 8;
 
 char separatorOf(const std::vector<std::string>& location) {
     return location[2].empty() ? '/' : location[2][0];
@@ -107,19 +111,26 @@ void LutGallery::listEntries(std::vector<ListingEntry>& entries) {
         return;
     }
     const std::vector<std::string> names = findFiltersAndFolders(location[0]);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        ListingEntry entry;
-        entry.name = names[i];
-        entry.path = location[0] + location[2] + names[i];
-        entry.mode = localEntryMode(entry.path);
-        makeThumbnail(entry);
-        if (entry.mode != EntryFailed)
-            entries.push_back(std::move(entry));
-        showProgress(i, names.size());
-    }
+    std::vector<ListingEntry> made(names.size());
+    // Reading a local LUT and seeing the frame through it touch nothing of the window: worker
+    // threads do it ahead of the progress page, which still shows the entries one by one.
+    runInOrder(
+        names.size(), kListingThreads,
+        [&](std::size_t i) {
+            ListingEntry& entry = made[i];
+            entry.name = names[i];
+            entry.path = location[0] + location[2] + names[i];
+            entry.mode = localEntryMode(entry.path);
+            makeThumbnail(entry);
+        },
+        [&](std::size_t i) {
+            if (made[i].mode != EntryFailed)
+                entries.push_back(std::move(made[i]));
+            showProgress(i, names.size());
+        });
 }
 
-void LutGallery::makeThumbnail(ListingEntry& entry) {
+void LutGallery::makeThumbnail(ListingEntry& entry) const {
     const std::size_t pixels = static_cast<std::size_t>(thumbWidth) * thumbHeight;
     if (entry.mode == EntryCube || entry.mode == Entry3dl) {
         Lut lut;

@@ -115,7 +115,8 @@ private:
 
     // The listing's steps (FolderListing.cpp).
     void listEntries(std::vector<ListingEntry>& entries);
-    void makeThumbnail(ListingEntry& entry);
+    // Online entries only on the window's thread; local ones on any.
+    void makeThumbnail(ListingEntry& entry) const;
     void showProgress(std::size_t index, std::size_t count);
     void buildGrid(std::vector<ListingEntry>& entries);
     unsigned cellTexture(const ListingEntry& entry) const;
