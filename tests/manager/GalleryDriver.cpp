@@ -7,8 +7,14 @@
 #include <nanogui/textbox.h>
 #include <nanogui/vscrollpanel.h>
 
+#include <link.h>
+
+#include <dlfcn.h>
+
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace nanogui {
 // Every initialised screen, by its GLFW window. The library exports it without declaring it.
@@ -46,10 +52,29 @@ nanogui::Widget* grid(nanogui::Screen* screen) {
 
 }  // namespace
 
+void keepLibrariesLoaded() {
+    static bool kept = false;
+    if (kept)
+        return;
+    kept = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 nanogui::Screen* screen() {
     for (const auto& entry : nanogui::__nanogui_screens)
-        if (entry.second->caption() == "LUT Manager" && entry.second->visible())
+        if (entry.second->caption() == "LUT Manager" && entry.second->visible()) {
+            keepLibrariesLoaded();
             return entry.second;
+        }
     return nullptr;
 }
 

@@ -18,8 +18,12 @@ class TextBox;
 
 namespace gallery {
 
-// The visible LUT Manager screen of the process, or null.
+// The visible LUT Manager screen of the process, or null. The first call with a window open also
+// keeps every library then loaded (the graphics driver among them) for the life of the process:
+// the toolkit's shutdown would unload the driver, and the leak checker could then no longer name
+// the driver's own allocations, nor be told to leave them out.
 nanogui::Screen* screen();
+void keepLibrariesLoaded();
 
 // Toolbar: the buttons in their order, the path box, the account label.
 std::vector<nanogui::Widget*> toolbarButtons(nanogui::Screen* screen);
