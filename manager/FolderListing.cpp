@@ -38,8 +38,10 @@ char separatorOf(const std::vector<std::string>& location) {
 
 void LutGallery::choseFolder() {
     callback("- LUTManager: ChoseFolder start");
+    if (!screen || !window)
+        return;
     // The folder on show is not listed again, and whatever page is up stays.
-    if (!location[0].empty() && pathBox && location[0] == pathBox->value())
+    if (!location[0].empty() && location[0] == pathBox->value())
         return;
     chosenPath.clear();
 
