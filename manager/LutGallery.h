@@ -102,7 +102,6 @@ private:
     void createScreen();
     void createWindow();
     void buildToolbar();
-    void runLoop();
     void tearDown();
     void handBack();
     void handBackOnline(const std::string& entryPath);
@@ -110,7 +109,7 @@ private:
 
     // Page handling: removes every child of the window but the toolbar.
     void clearPage();
-    // Shows the email of the window's account, or Guest, after prefix.
+    // Shows the e-mail of the window's account, or "Guest", after prefix in the toolbar.
     void showAccount(const char* prefix);
 
     // The listing's steps (FolderListing.cpp).
