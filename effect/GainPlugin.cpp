@@ -4,6 +4,7 @@
 
 #include "effect/DesktopLink.h"
 #include "effect/ParamNames.h"
+#include "manager/LutGallery.h"
 #include "ofx/Exceptions.h"
 #include "platform/TempDir.h"
 #include "render/ImageRender.h"
@@ -40,6 +41,10 @@ GainPlugin::GainPlugin(OfxImageEffectHandle handle)
       imageMapping(imageMappingName, int(sizeof(ImageMapping)), true, true),
       lutMapping(lutMappingName, int(sizeof(LutMapping)), true, true)
 {
+    gallery = std::make_shared<LutGallery>([this](std::string path) { onLutFileChosen(path); },
+                                           [this](Lut chosen, std::string name, std::string presetText) {
+                                               onOnlineLutChosen(chosen, name, presetText);
+                                           });
     dstClip = fetchClip(kClipOutput);
     srcClip = fetchClip(kClipSource);
     tmpDir = huemillTempDir();
@@ -69,6 +74,8 @@ GainPlugin::GainPlugin(OfxImageEffectHandle handle)
 
 GainPlugin::~GainPlugin()
 {
+    // A window still open ends, and hands nothing back to this instance.
+    gallery->close();
     stopWatcher();
 }
 

@@ -4,6 +4,7 @@
 // flags that coordinate it with its watcher thread.
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ofx/ImageEffect.h"
 
 class ImageRender;
+class LutGallery;
 
 // A LUT taken from the desktop application and the title it was published with.
 struct TakenLut {
@@ -113,6 +115,8 @@ private:
     // Whether the LUT Manager window is open; while it is, only the stored LUT and the "LUT
     // Manager" button act.
     bool lutManagerRunning() const;
+    // "LUT Manager": hands the source frame at time to the window and runs it.
+    void openLutManager(double time);
     void chooseLutFile();
     void stepLut(bool next);
     void resetLut();
@@ -120,6 +124,9 @@ private:
     OFX::Clip* srcClip = nullptr;
     OFX::Clip* dstClip = nullptr;
     GuardedLut currentLut;
+    // The LUT Manager window; shared so that a window still running when the instance goes can
+    // finish on its own.
+    std::shared_ptr<LutGallery> gallery;
 
     OFX::StringParam* lutedittext = nullptr;
     OFX::DoubleParam* lutblend = nullptr;

@@ -1,8 +1,10 @@
-// The commands that parameter changes run: the file chooser, stepping through the current LUT's
-// folder (local or online), and Reset.
+// The commands that parameter changes run: the LUT Manager, the file chooser, stepping through the
+// current LUT's folder (local or online), and Reset.
 #include "effect/GainPlugin.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,9 +12,37 @@
 #include "effect/ParamDispatch.h"
 #include "effect/ParamNames.h"
 #include "effect/PresetText.h"
+#include "manager/LutGallery.h"
 #include "online/OnlineAPI.h"
 #include "platform/FileDialog.h"
+#include "support/Log.h"
+#include "support/MessageBox.h"
 #include "support/StringUtils.h"
+
+namespace {
+
+// Hands the frame to the window as rows of width pixels one after the other, first row first:
+// the host's rows may be padded or run downwards in memory.
+void handFrame(LutGallery& window, const OFX::Image& image)
+{
+    const OfxRectI bounds = image.getBounds();
+    const int width = bounds.x2 - bounds.x1, height = bounds.y2 - bounds.y1;
+    const int channels = image.getPixelComponentCount();
+    const int bytesPerPixel = image.getPixelBytes();
+    auto* firstRow = static_cast<unsigned char*>(image.getPixelData());
+    const long rowStride = image.getRowBytes();
+    const long rowBytes = long(width) * bytesPerPixel;
+    if (!firstRow || width <= 0 || height <= 0 || rowBytes <= 0 || rowStride == rowBytes) {
+        window.updateImage(firstRow, width, height, channels, bytesPerPixel);
+        return;
+    }
+    std::vector<unsigned char> packed(size_t(rowBytes) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(packed.data() + size_t(y) * size_t(rowBytes), firstRow + long(y) * rowStride, size_t(rowBytes));
+    window.updateImage(packed.data(), width, height, channels, bytesPerPixel);
+}
+
+} // namespace
 
 void GainPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
 {
@@ -21,7 +51,8 @@ void GainPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::s
         reloadPending = true;  // endChanged reads the stored LUT again
         break;
     case ParamCommand::LutManager:
-        break;  // the LUT Manager window is not part of the plug-in yet
+        openLutManager(args.time);
+        break;
     case ParamCommand::ChooseFile:
         chooseLutFile();
         break;
@@ -47,7 +78,36 @@ void GainPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::s
 
 bool GainPlugin::lutManagerRunning() const
 {
-    return false;
+    return gallery->isRunning();
+}
+
+void GainPlugin::openLutManager(double time)
+{
+    OFX::Log::print("LUTManager button pressed");
+    std::unique_ptr<OFX::Image> source;
+    if (srcClip && srcClip->isConnected())
+        source.reset(srcClip->fetchImage(time));
+    if (!source) {
+        OFX::Log::print("LUTManager error: srcptr = nil");
+        showMessage("Error", "Please connect the plug-in to input, wait while media loads and try again");
+        return;
+    }
+    // Held by this call: the instance may be destroyed while its window runs, and nothing of it
+    // is touched after the window has gone.
+    const std::shared_ptr<LutGallery> window = gallery;
+    if (!window->isReadyToStart())
+        return;
+    const std::string current = getFileName();
+    try {
+        OFX::Log::print("LUTManager running updateImage");
+        handFrame(*window, *source);
+        source.reset();  // the window keeps its own thumbnail of the frame
+        if (window->isRunning())
+            window->stop();
+        OFX::Log::print("LUTManager starting gallery");
+        window->start(current.c_str());
+    } catch (...) {
+    }
 }
 
 void GainPlugin::chooseLutFile()

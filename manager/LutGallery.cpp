@@ -1,77 +1,233 @@
+// The LUT Manager window's lifecycle: start with its blocking loop, stop, and the hand-back of the
+// LUT still selected when the window goes.
 #include "manager/LutGallery.h"
 
-#include "manager/FolderIcon.h"
-#include "manager/Thumbnail.h"
+#include "effect/PresetText.h"
+#include "manager/OnlineReference.h"
+#include "manager/toolkit/MainLoop.h"
+#include "manager/toolkit/Screen.h"
+#include "manager/toolkit/Window.h"
+#include "online/OnlineAPI.h"
+#include "support/Log.h"
+#include "support/MessageBox.h"
+#include "support/StringUtils.h"
 
-#include <climits>
-#include <new>
+#include <nanogui/label.h>
+#include <nanogui/layout.h>
+
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
-// Bytes per component of a frame the host can hand over: 1, 2 or 4.
-int bytesPerComponent(int channels, int bytesPerPixel) {
-    if (channels != 3 && channels != 4)
-        throw std::invalid_argument("frame with other than 3 or 4 components");
-    for (int bytes : {1, 2, 4})
-        if (bytesPerPixel == channels * bytes)
-            return bytes;
-    throw std::invalid_argument("frame with other than 1, 2 or 4 bytes per component");
-}
+// A failure of start with its own message.
+struct StartFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-// Element count of a thumbWidth × thumbHeight buffer of `perPixel` elements of `elementBytes`;
-// the byte count must fit a 32-bit signed int.
-std::size_t bufferLength(ThumbnailSize size, int perPixel, int elementBytes) {
-    const long long elements = static_cast<long long>(size.width) * size.height * perPixel;
-    if (elements * elementBytes > INT_MAX)
-        throw std::bad_alloc();
-    return static_cast<std::size_t>(elements);
+constexpr char failedStartMessage[] = "HuemillOFX: Failed to LUTManager.start";
+
+// Connects the toolkit to the display. Some X servers drop a connection made right after the
+// previous one closed (each start closes the last window's), so a failed connection is tried
+// again a few times before it counts.
+void initToolkit() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            nanogui::init();
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 10)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace
 
-void LutGallery::updateImage(void* pixels, int width, int height, int channels,
-                             int bytesPerPixel) {
-    const int componentBytes = bytesPerComponent(channels, bytesPerPixel);
-    if (!pixels)
-        throw std::invalid_argument("frame without pixels");
-    const ThumbnailSize size = thumbnailSize(width, height);
+LutGallery::LutGallery(FileChosen onLutFileChosen, OnlineLutChosen onOnlineLutChosen)
+    : onLutFileChosen(std::move(onLutFileChosen)),
+      onOnlineLutChosen(std::move(onOnlineLutChosen)) {}
 
-    // Everything is made first, so that a failure leaves the previous thumbnail in place.
-    std::vector<float> floats;
-    std::vector<std::uint8_t> bytes;
-    if (componentBytes == 4) {
-        floats.resize(bufferLength(size, channels, sizeof(float)));
-        resizeImage(static_cast<const float*>(pixels), floats.data(), width, height, size.width,
-                    size.height, channels);
-    } else {
-        bytes.resize(bufferLength(size, channels, 1));
-        if (componentBytes == 2)
-            resizeImage(static_cast<const std::uint16_t*>(pixels), bytes.data(), width, height,
-                        size.width, size.height, channels);
-        else
-            resizeImage(static_cast<const unsigned char*>(pixels), bytes.data(), width, height,
-                        size.width, size.height, channels);
+LutGallery::~LutGallery() = default;
+
+void LutGallery::callback(const char* text) {
+    OFX::Log::print("%s", text);
+}
+
+bool LutGallery::isRunning() {
+    if (!screen)
+        busy = false;
+    return busy;
+}
+
+void LutGallery::start(const char* currentLutPath) {
+    callback("LUTManager: start()");
+    // The toolkit has one loop for the process, and a start shuts the toolkit down: while any
+    // LUT Manager window runs, no other one starts.
+    if (busy || nanogui::toolkit::active()) {
+        callback("LUTManager: busy - exiting");
+        return;
     }
-    std::vector<std::uint8_t> canvas(bufferLength(size, 4, 1));
-    AddBorders(folder(), canvas.data(), folderIconSize, folderIconSize, size.width, size.height,
-               false);
+    // The owner may go away while the loop runs (close); the object stays until start returns.
+    const std::shared_ptr<LutGallery> keep = weak_from_this().lock();
+    busy = true;
+    readyToStart = false;
+    try {
+        api = std::make_unique<OnlineAPI>();
+        this->currentLutPath = currentLutPath ? currentLutPath : "";
+        openWindow();
+    } catch (const StartFailure& failure) {
+        failedStart(failure.what());
+        return;
+    } catch (...) {
+        callback("LUTManager: Exception in LUTManager.start");
+        failedStart(failedStartMessage);
+        return;
+    }
 
-    this->channels = channels;
-    this->bytesPerPixel = bytesPerPixel;
-    thumbWidth = size.width;
-    thumbHeight = size.height;
-    thumbFloats = std::move(floats);
-    thumbBytes = std::move(bytes);
-    folderIcon = std::move(canvas);
+    readyToStart = true;
+    callback("LUTManager: Running mainloop");
+    nanogui::toolkit::mainloop(50);
+
+    try {
+        tearDown();
+        handBack();
+    } catch (...) {
+        callback("LUTManager: Exception in LUTManager.start");
+        failedStart(failedStartMessage);
+        return;
+    }
+    busy = false;
+    readyToStart = true;
 }
 
-const void* LutGallery::getThumbPixels() const {
-    if (hasFloatThumbnail())
-        return thumbFloats.empty() ? nullptr : thumbFloats.data();
-    return thumbBytes.empty() ? nullptr : thumbBytes.data();
+void LutGallery::openWindow() {
+    nanogui::shutdown();
+    initToolkit();
+    callback("LUTManager: Creating LUT Manager screen");
+    createScreen();
+    createWindow();
+
+    callback("LUTManager: getCurrentFolderAndFilePaths");
+    location = getCurrentFolderAndFilePaths(currentLutPath, false);
+    // A local .cube or .3dl file opens its own folder; anything else the online service.
+    online = !(ends_with(location[1], ".3dl") || ends_with(location[1], ".cube"));
+    if (online)
+        location[2] = "/";
+    previousFolder.clear();
+
+    buildToolbar();
+    callback("LUTManager: Choose folder");
+    choseFolder();
 }
 
-const std::uint8_t* LutGallery::getFolderIcon() const {
-    return folderIcon.empty() ? nullptr : folderIcon.data();
+void LutGallery::createScreen() {
+    try {
+        screen = new nanogui::toolkit::Screen(nanogui::Vector2i(1000, 700), "LUT Manager", true,
+                                              false, 8, 8, 24, 8, 0, 4, 1);
+    } catch (...) {
+        throw StartFailure("HuemillOFX: Exception in new Screen");
+    }
+    if (!screen || !screen->glfwWindow())
+        throw StartFailure("HuemillOFX: Failed to create screen");
+}
+
+void LutGallery::createWindow() {
+    try {
+        window = new nanogui::toolkit::Window(screen, "");
+        window->setLayout(new nanogui::BoxLayout(nanogui::Orientation::Vertical,
+                                                 nanogui::Alignment::Minimum, 5, 5));
+        window->setPosition(nanogui::Vector2i(0, 0));
+        window->setSize(screen->size());
+    } catch (...) {
+        throw StartFailure("HuemillOFX: Failed to create Window");
+    }
+}
+
+void LutGallery::stop() {
+    if (nanogui::toolkit::active()) {
+        // Called from inside the running loop (an action of the host while the window waits):
+        // the start that runs it tears the window down.
+        if (screen)
+            nanogui::toolkit::leave();
+        return;
+    }
+    try {
+        if (screen)
+            tearDown();
+    } catch (...) {
+        showMessage("Exception", "HuemillOFX exception in stop");
+    }
+}
+
+void LutGallery::close() {
+    onLutFileChosen = nullptr;
+    onOnlineLutChosen = nullptr;
+    stop();
+}
+
+void LutGallery::tearDown() {
+    nanogui::Screen* gone = screen;
+    screen = nullptr;
+    window = nullptr;
+    progressSlider = nullptr;
+    progressLabel = nullptr;
+    pathBox = nullptr;
+    progressColumn = nullptr;
+    upButton = openButton = presetsButton = favoriteButton = onlineButton = loginButton = nullptr;
+    emailLabel = nullptr;
+    delete gone;
+    nanogui::shutdown();
+}
+
+void LutGallery::failedStart(const char* message) {
+    // The next start shuts the toolkit down: no screen may stay registered without its window.
+    try {
+        tearDown();
+    } catch (...) {
+    }
+    showMessage("Exception", message);
+    busy = false;
+    readyToStart = true;
+}
+
+void LutGallery::handBack() {
+    if (chosenPath.empty())
+        return;
+    if (online) {
+        handBackOnline(chosenPath);
+        return;
+    }
+    const FileChosen chosen = onLutFileChosen;
+    if (chosen)
+        chosen(chosenPath);
+}
+
+void LutGallery::handBackOnline(const std::string& entryPath) {
+    const std::optional<OnlineLut> lut = onlineLutOfPath(entryPath);
+    const OnlineLutChosen chosen = onOnlineLutChosen;
+    if (!lut || !chosen)
+        return;
+    const MemoryStruct preset = api->downloadLutPreset(lut->id);
+    const std::string presetText =
+        makePresetText(reinterpret_cast<const unsigned char*>(preset.memory), preset.size);
+    const Lut downloaded = api->downloadLut(lut->id);
+    chosen(downloaded, displayPath(location[0], location[2], lut->name), presetText);
+}
+
+void LutGallery::clearPage() {
+    // Widgets of the page may hold the keyboard focus: the screen forgets them before they go.
+    screen->updateFocus(nullptr);
+    progressSlider = nullptr;
+    progressLabel = nullptr;
+    progressColumn = nullptr;
+    while (window->childCount() > 1)
+        window->removeChild(window->childCount() - 1);
+}
+
+void LutGallery::showAccount(const char* prefix) {
+    const std::string email = api->getLastEmail();
+    emailLabel->setCaption(prefix + (email.empty() ? std::string("Guest") : email));
 }

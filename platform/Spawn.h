@@ -27,8 +27,8 @@ RunResult runAndWait(const std::vector<std::string>& argv, bool captureOutput = 
 // not exit normally). False when it could not be started (onExit is not called).
 bool startDetached(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit = {});
 
-// Opens an http:// or https:// address with the desktop's opener (xdg-open, or open on Apple),
-// without waiting. Any other address is refused: false.
+// Opens an http:// or https:// address that names a host with the desktop's opener (xdg-open,
+// or open on Apple), without waiting. Any other address is refused: false.
 bool openWebAddress(const std::string& address);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -155,7 +156,15 @@ bool startDetached(const std::vector<std::string>& argv, std::function<void(int 
 
 bool openWebAddress(const std::string& address)
 {
-    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+    size_t host = 0;
+    if (startsWithNoCase(address, "http://"))
+        host = 7;
+    else if (startsWithNoCase(address, "https://"))
+        host = 8;
+    else
+        return false;
+    // An address names its host right after the scheme.
+    if (host == address.size() || std::strchr("/?#", address[host]))
         return false;
     return startDetached({webOpener, address});
 }

@@ -48,6 +48,10 @@ Param& Instance::param(const std::string& name)
 
 OfxStatus Instance::action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail)
 {
+    // Destroyed while an action of it was in progress (from inside a window's wait for events):
+    // the rest of that change is not sent.
+    if (destroyed_)
+        return kOfxStatErrBadHandle;
     ++depth_;
     const OfxStatus st = plugin_.callAction(name, effect_->handle(), in, out, effect_->label(), detail);
     if (--depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)

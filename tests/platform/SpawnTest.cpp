@@ -118,6 +118,9 @@ TEST(Spawn, OnlyWebAddressesAreOpened)
         {" https://example.com", false},
         {"-https://example.com", false},
         {"https:/example.com", false},
+        {"http://", false},
+        {"https:///etc/passwd", false},
+        {"http://?q=1", false},
         {"", false},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,119 @@
+#include "manager/ListingEntries.h"
+
+#include "manager/EntryMode.h"
+#include "support/StringUtils.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <climits>
+#include <deque>
+#include <memory>
+
+namespace {
+
+bool holdsLutExtension(const std::string& name) {
+    return name.find(".cube") != std::string::npos || name.find(".3dl") != std::string::npos;
+}
+
+// The member's text; none when it is missing or not a JSON string.
+std::optional<std::string> text(const nlohmann::json& element, const char* member) {
+    const auto found = element.find(member);
+    if (found == element.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+std::vector<std::string> findFiltersAndFolders(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir)
+        return {};
+    std::deque<std::string> names;
+    std::vector<std::string> luts;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (entry->d_type == DT_DIR)
+            names.push_front(name);
+        if (holdsLutExtension(name))
+            luts.push_back(name);
+    }
+    names.insert(names.end(), luts.begin(), luts.end());
+    return {names.begin(), names.end()};
+}
+
+int localEntryMode(const std::string& path) {
+    if (ends_with(path, ".cube"))
+        return EntryCube;
+    if (ends_with(path, ".3dl"))
+        return Entry3dl;
+    return EntryFolder;
+}
+
+std::optional<int> serviceId(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<ListingEntry> onlineEntry(const nlohmann::json& element) {
+    if (!element.is_object())
+        return std::nullopt;
+    const std::optional<std::string> idText = text(element, "id");
+    const std::optional<std::string> name = text(element, "lutname");
+    if (!idText || !name)
+        return std::nullopt;
+    const std::optional<int> id = serviceId(*idText);
+    if (!id)
+        return std::nullopt;
+
+    ListingEntry entry;
+    entry.id = *id;
+    if (*id == -1 || *id == -2) {
+        const std::optional<std::string> folder = text(element, "folder");
+        const std::optional<std::string> url = *id == -2 ? text(element, "url") : folder;
+        if (!folder || !url)
+            return std::nullopt;
+        entry.mode = *id == -1 ? EntryFolder : EntryLink;
+        entry.iconFolder = *folder;
+        entry.path = *name + ":" + *url;
+        return entry;
+    }
+    entry.mode = Entry3dl;
+    entry.path = *name + ":" + std::to_string(*id);
+    if (const std::optional<std::string> web = text(element, "URL"))
+        entry.path += "|" + *web;
+    return entry;
+}
+
+std::string lastComponent(const std::string& text, char separator) {
+    const size_t at = text.rfind(separator);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+CellLabel cellLabel(const ListingEntry& entry, bool online, char separator) {
+    if (!online)
+        return {entry.name, lastComponent(entry.name, separator)};
+    const size_t colon = entry.path.find(':');
+    if (colon == std::string::npos)
+        return {entry.path, ""};
+    std::string caption = entry.path.substr(0, colon);
+    if (entry.mode == EntryFolder && !caption.empty())
+        caption.pop_back();
+    return {caption, lastComponent(entry.path.substr(colon + 1), separator)};
+}
+
+bool CurrentCells::isCurrent(const CellLabel& label, int mode) {
+    if (matched || mode == EntryLink)
+        return false;
+    matched = !previousFolder.empty() && label.key == previousFolder && mode == EntryFolder;
+    return label.caption == currentName || matched;
+}

@@ -1,0 +1,252 @@
+// The "LUT Manager" button through the bundle in the test host: the window opens on the source
+// frame, hands the LUT picked in it back to the instance, and keeps the instance's other commands
+// away while it runs. The host's further actions arrive from inside the window's wait for
+// events, as a desktop host delivers them (the test host's event pump).
+#include "FrameReadback.h"
+#include "GalleryDriver.h"
+#include "tests/effect/EffectHarness.h"
+#include "tests/host/EventPump.h"
+#include "tests/online/TestHome.h"
+#include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/ScriptedProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace testhost;
+
+// A .cube file of edge length 2 whose entry at (r, g, b) is (b, r, g) when rotated, else (r, g, b).
+void writeLook(const std::string& path, bool rotated)
+{
+    std::ofstream out(path);
+    out << "LUT_3D_SIZE 2\n";
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r)
+                out << (rotated ? b : r) << " " << (rotated ? r : g) << " " << (rotated ? g : b) << "\n";
+}
+
+Lut lutOfFile(const std::string& path)
+{
+    std::string blob;
+    return Lut::loadFromFile(path, blob, true, 0);
+}
+
+// Red in the upper half of the frame, blue in the lower half (its first rows).
+std::shared_ptr<TestImage> halves(Depth depth, Components components, int rowPadding)
+{
+    auto image = std::make_shared<TestImage>(depth, components, OfxRectI{0, 0, 64, 36}, rowPadding);
+    image->fill([](int, int y, int c) { return c == 3 ? 1.0f : float((c == 0) == (y >= 18)) * float(c != 1); });
+    return image;
+}
+
+class LutManagerCommand : public ::testing::Test, public harness::EffectTest {
+protected:
+    void SetUp() override
+    {
+        writeLook(dir.file("a.cube"), false);
+        writeLook(dir.file("b.cube"), true);
+        instance = createInstance();
+        instance->param("lutedittext").setString(dir.file("a.cube"));
+        instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    }
+    void TearDown() override
+    {
+        clearEventSteps();
+        setFrameWatcher(nullptr);
+    }
+    static bool hasDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+    OfxStatus pressLutManager() { return instance->changeParam("lutmanagerbutton"); }
+    std::string lutFile() { return instance->param("lutedittext").getString(); }
+    ::testing::AssertionResult rendersThrough(const std::string& lutPath)
+    {
+        const auto output = renderCopy(*instance, source);
+        const TestImage expected = harness::expectedThroughLut(*source, lutOfFile(lutPath), 1.0f);
+        std::string why;
+        if (!output->samePixels(expected, &why, harness::roundingTolerance(source->depth())))
+            return ::testing::AssertionFailure() << "not rendered through " << lutPath << ": " << why;
+        return ::testing::AssertionSuccess();
+    }
+    // Two releases on the cell 30 ms apart: the second activates it. Answers whether the window
+    // took it (the instance's LUT file changed), so a loaded machine's late second release is
+    // tried again.
+    bool doubleClick(const std::string& caption, const std::string& expectedLutFile)
+    {
+        nanogui::Screen* screen = gallery::screen();
+        if (!screen)
+            return true;
+        nanogui::Widget* cell = gallery::cell(screen, caption);
+        if (!cell) {
+            ADD_FAILURE() << "no cell " << caption;
+            gallery::closeWindow(screen);
+            return true;
+        }
+        gallery::click(screen, gallery::picture(cell));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gallery::click(screen, gallery::picture(cell));
+        return lutFile() == expectedLutFile;
+    }
+    // Closes the window at the next wait.
+    static void closeAtNextWait()
+    {
+        queueEventStep([] {
+            if (nanogui::Screen* screen = gallery::screen())
+                gallery::closeWindow(screen);
+            return true;
+        });
+    }
+
+    ScratchDir dir;
+    TestHome home{std::vector<std::pair<std::string, std::string>>{}};
+    ScriptedProgram zenity{"zenity"};
+    std::shared_ptr<TestImage> source = halves(Depth::Float, Components::RGBA, 0);
+    std::unique_ptr<Instance> instance;
+};
+
+TEST_F(LutManagerCommand, WithoutASourceFrameOnlyTheErrorShows)
+{
+    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(nullptr);
+    ScopedEnv display("DISPLAY", ":99");  // the message goes to the scripted zenity
+    const long waits = eventWaits();
+    EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    EXPECT_EQ(eventWaits(), waits);
+    ASSERT_EQ(zenity.calls().size(), 1u);
+    EXPECT_NE(std::find(zenity.calls()[0].begin(), zenity.calls()[0].end(),
+                        "--text=Please connect the plug-in to input, wait while media loads and try again"),
+              zenity.calls()[0].end());
+}
+
+TEST_F(LutManagerCommand, DoubleClickOnALutMakesItTheInstancesLutForTheNextRender)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(rendersThrough(dir.file("a.cube")));
+    int attempts = 0;
+    queueEventStep([&] {
+        ++attempts;
+        if (attempts == 1)
+            EXPECT_EQ(gallery::pathText(gallery::screen()), dir.path());
+        return doubleClick("b.cube", dir.file("b.cube")) || attempts == 20;
+    });
+    EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    EXPECT_TRUE(eventStepsDone());
+    EXPECT_EQ(gallery::screen(), nullptr);
+    EXPECT_EQ(lutFile(), dir.file("b.cube"));
+    EXPECT_TRUE(rendersThrough(dir.file("b.cube")));
+}
+
+TEST_F(LutManagerCommand, WhileTheWindowRunsOnlyASecondPressActsAndEndsIt)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    bool checked = false;
+    queueEventStep([&] {
+        nanogui::Screen* screen = gallery::screen();
+        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));  // selected
+        for (const char* ignored : {"lutbutton", "filebutton", "next", "prev", "update3dlut"})
+            EXPECT_EQ(instance->changeParam(ignored), kOfxStatOK) << ignored;
+        EXPECT_EQ(lutFile(), dir.file("a.cube"));
+        EXPECT_TRUE(zenity.calls().empty());
+        // The second press hands the frame on again, ends this window and opens none itself.
+        EXPECT_EQ(pressLutManager(), kOfxStatOK);
+        EXPECT_EQ(gallery::screen(), screen);
+        checked = true;
+        return true;
+    });
+    queueEventStep([] {
+        ADD_FAILURE() << "the window went on after the second press";
+        return true;
+    });
+    EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(gallery::screen(), nullptr);
+    // The selection went back when the window closed.
+    EXPECT_EQ(lutFile(), dir.file("b.cube"));
+    clearEventSteps();
+
+    // The next press opens it again.
+    bool opened = false;
+    queueEventStep([&] {
+        opened = gallery::screen() != nullptr;
+        gallery::closeWindow(gallery::screen());
+        return true;
+    });
+    EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(LutManagerCommand, DestroyingTheInstanceWhileItsWindowRunsClosesIt)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    queueEventStep([&] {
+        nanogui::Screen* screen = gallery::screen();
+        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));
+        EXPECT_EQ(instance->destroy(), kOfxStatOK);
+        return true;
+    });
+    queueEventStep([] {
+        ADD_FAILURE() << "the window outlived its instance";
+        return true;
+    });
+    pressLutManager();
+    EXPECT_TRUE(instance->destroyed());
+    EXPECT_EQ(gallery::screen(), nullptr);
+}
+
+TEST_F(LutManagerCommand, WithoutADisplayTheFailureIsReportedAndTheNextPressTriesAgain)
+{
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    for (int press = 0; press < 2; ++press) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(pressLutManager(), kOfxStatOK);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Exception: HuemillOFX: Failed to LUTManager.start"), std::string::npos) << err;
+    }
+    EXPECT_TRUE(zenity.calls().empty());
+    EXPECT_EQ(lutFile(), dir.file("a.cube"));
+}
+
+TEST_F(LutManagerCommand, TheWindowShowsTheFrameUprightWhateverTheHostsRows)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    const struct {
+        Depth depth;
+        Components components;
+        int rowPadding;
+    } frames[] = {{Depth::Float, Components::RGBA, 20}, {Depth::Byte, Components::RGB, 3}, {Depth::Short, Components::RGBA, 8}};
+    for (const auto& f : frames) {
+        source = halves(f.depth, f.components, f.rowPadding);
+        instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+        Frames read;
+        queueEventStep([&] {
+            nanogui::Screen* screen = gallery::screen();
+            const Rect r = rectOf(gallery::picture(gallery::cell(screen, "a.cube")));
+            if (read.last) {
+                const Rgba upper = read.last->at(r.x + r.width / 2, r.y + r.height / 4);
+                const Rgba lower = read.last->at(r.x + r.width / 2, r.y + 3 * r.height / 4);
+                EXPECT_TRUE(near(upper, 255, 0, 0)) << depthName(f.depth) << " " << upper.r << " " << upper.g << " " << upper.b;
+                EXPECT_TRUE(near(lower, 0, 0, 255)) << depthName(f.depth) << " " << lower.r << " " << lower.g << " " << lower.b;
+            } else {
+                ADD_FAILURE() << "no frame read";
+            }
+            gallery::closeWindow(screen);
+            return true;
+        });
+        EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    }
+}
+
+}  // namespace
