@@ -11,7 +11,7 @@ namespace {
 
 TestHost* gCurrent = nullptr;
 
-const void* fetchSuiteEntry(OfxPropertySetHandle host, const char* name, int version)
+const void* fetchSuiteEntry(ofx::PropertySetHandle host, const char* name, int version)
 {
     TestHost* h = TestHost::current();
     if (!h || !name || host != h->description().handle())
@@ -93,10 +93,17 @@ size_t TestHost::liveAllocations() const
     return allocations_.size();
 }
 
-OfxStatus refuse(const char* function, const std::string& detail, OfxStatus status)
+const HostConfig& currentConfig()
+{
+    static const HostConfig defaults;
+    const TestHost* h = TestHost::current();
+    return h ? h->config() : defaults;
+}
+
+ofx::Status refuse(const char* function, const std::string& detail, ofx::Status status, const std::string& property)
 {
     if (TestHost* h = TestHost::current())
-        h->journal().refused(RefusedCall{function, detail, status});
+        h->journal().refused(RefusedCall{function, detail, status, property});
     return status;
 }
 

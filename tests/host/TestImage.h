@@ -4,7 +4,7 @@
 // outside the pixels can be seen.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +16,8 @@ namespace testhost {
 enum class Depth { Byte, Short, Float };
 enum class Components { RGB, RGBA, Alpha };
 
-const char* depthName(Depth depth);            // kOfxBitDepthByte ...
-const char* componentsName(Components c);      // kOfxImageComponentRGBA ...
+const char* depthName(Depth depth);            // ofx::kBitDepthByte ...
+const char* componentsName(Components c);      // ofx::kImageComponentRGBA ...
 Depth depthFromName(const std::string& name);  // throws std::invalid_argument
 Components componentsFromName(const std::string& name);
 int bytesPerComponent(Depth depth);
@@ -37,7 +37,7 @@ public:
     int pixelBytes() const { return componentCount() * bytesPerComponent(depth_); }
     int rowBytes() const { return rowBytes_; }
 
-    // Address of the pixel (bounds.x1, bounds.y1), as kOfxImagePropData gives it.
+    // Address of the pixel (bounds.x1, bounds.y1), as ofx::kImagePropData gives it.
     void* data() { return bytes_.data(); }
     const void* data() const { return bytes_.data(); }
     void* pixelAddress(int x, int y);  // null outside the bounds

@@ -54,13 +54,13 @@ bool parse(int argc, char** argv, Options& o)
     return !o.bundle.empty() && !o.out.empty();
 }
 
-bool ok(OfxStatus st)
+bool ok(ofx::Status st)
 {
-    return st == kOfxStatOK || st == kOfxStatReplyDefault;
+    return st == ofx::kStatOK || st == ofx::kStatReplyDefault;
 }
 
 // Prints a step and its status; false when the plug-in failed it.
-bool step(const std::string& what, OfxStatus st)
+bool step(const std::string& what, ofx::Status st)
 {
     std::cout << what << ": " << (ok(st) ? "ok" : "failed") << " (status " << st << ")\n";
     return ok(st);
@@ -80,7 +80,7 @@ int demo(const Options& o)
         return 1;
     printDescription(std::cout, plugin);
 
-    const std::vector<std::string> contexts = plugin.descriptor().properties().getStrings(kOfxImageEffectPropSupportedContexts);
+    const std::vector<std::string> contexts = plugin.descriptor().properties().getStrings(ofx::kImageEffectPropSupportedContexts);
     std::string printed;
     for (const std::string& context : contexts) {
         if (!step("describe in " + context, plugin.describeInContext(context)))
@@ -94,9 +94,9 @@ int demo(const Options& o)
             std::cout << description.str();
         printed = body;
     }
-    const std::string context = contexts.empty() ? kOfxImageEffectContextFilter : contexts.front();
+    const std::string context = contexts.empty() ? ofx::kImageEffectContextFilter : contexts.front();
 
-    OfxStatus created = kOfxStatOK;
+    ofx::Status created = ofx::kStatOK;
     std::unique_ptr<Instance> instance = plugin.createInstance(context, &created, [&](Instance& restored) {
         if (!o.lut.empty())
             restored.param("lutedittext").setString(o.lut);
@@ -106,10 +106,10 @@ int demo(const Options& o)
 
     const OfxRectI bounds{0, 0, o.width, o.height};
     auto source = std::make_shared<TestImage>(TestImage::gradient(o.depth, Components::RGBA, bounds));
-    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    instance->clip(ofx::kImageEffectSimpleSourceClipName).setImage(source);
     std::cout << "Source frame: " << o.width << "x" << o.height << " " << depthName(o.depth) << " RGBA colour ramp\n";
     const bool rendered = step("render at time 0", instance->render());
-    std::shared_ptr<TestImage> output = instance->clip(kOfxImageEffectOutputClipName).image();
+    std::shared_ptr<TestImage> output = instance->clip(ofx::kImageEffectOutputClipName).image();
     for (const MessageRecord& m : host.journal().messages())
         std::cout << "message (" << m.type << "): " << m.text << "\n";
     for (const char* shown : {"lutedittext", "presetInfo", "devicename"})
