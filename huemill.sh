@@ -71,14 +71,12 @@ case "${1:-}" in
   test)
     install_packages
     start_display
-    # Dialogs nobody scripted answer at once instead of waiting on the virtual display.
-    export PATH="$root/tests/stubs:$PATH"
     # PoCL's kernel cache of this run: cold in a clean clone, as on CI, whatever ~/.cache holds.
     export POCL_CACHE_DIR="$root/build/pocl-cache"
     mkdir -p "$POCL_CACHE_DIR"
     build build
     run_tests build
-    # The sanitizer builds hand their runtime options to ctest themselves (cmake/Sanitizers.cmake).
+    # Each build hands its tests' environment to ctest itself (cmake/TestEnvironment.cmake.in).
     build build-asan address
     run_tests build-asan
     build build-tsan thread

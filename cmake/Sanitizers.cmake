@@ -12,7 +12,7 @@ elseif(NOT HUEMILL_SANITIZER STREQUAL "")
 endif()
 
 # The runtime options of the sanitizer builds, handed to every test by ctest itself (see
-# huemill_sanitizer_test_environment), so a plain `ctest` runs the tests as the test script does.
+# cmake/TestEnvironment.cmake), so a plain `ctest` runs the tests as the test script does.
 #
 # use_sigaltstack=0: AddressSanitizer gives every thread an alternate signal stack sized from
 # the processor's signal frame. PoCL's LLVM, compiling an OpenCL program on a host thread, finds
@@ -28,16 +28,3 @@ set(huemill_asan_options "use_sigaltstack=0:detect_leaks=1")
 set(huemill_lsan_options "suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/opencl-runtime.lsan.supp")
 set(huemill_ubsan_options "print_stacktrace=1")
 set(huemill_tsan_options "second_deadlock_stack=1")
-
-# Makes ctest set the sanitizer runtime options for the tests in these directories (each one a
-# folder added with add_subdirectory, or the current one), whichever of them ctest starts from.
-function(huemill_sanitizer_test_environment)
-  if(HUEMILL_SANITIZER STREQUAL "")
-    return()
-  endif()
-  set(script ${CMAKE_BINARY_DIR}/SanitizerTestEnvironment.cmake)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/SanitizerTestEnvironment.cmake.in ${script} @ONLY)
-  foreach(dir ${ARGN})
-    set_property(DIRECTORY ${dir} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
-  endforeach()
-endfunction()
