@@ -21,7 +21,13 @@ endif()
 # there and aborts the test. Without its own alternate stack the runs no longer depend on the
 # processor; memory errors and leaks are still caught (detect_leaks=1), only a stack overflow
 # is reported as a plain crash.
-set(huemill_asan_options "use_sigaltstack=0:detect_leaks=1")
+#
+# intercept_tls_get_addr=0: this AddressSanitizer records the dynamic thread-local blocks of
+# libraries a test loads (PoCL's LLVM among them) and, now and then, one with a bogus range;
+# the leak check at exit then faults reading it ("Tracer caught signal 11") in a test that
+# passed. Without the records the dynamic blocks are not scanned: no code of ours keeps heap
+# memory only there, and PoCL's own is suppressed below.
+set(huemill_asan_options "use_sigaltstack=0:intercept_tls_get_addr=0:detect_leaks=1")
 # Any test that renders may be the first to build an OpenCL program on a cold PoCL kernel cache
 # (a clean clone, CI), depending on the order ctest runs them in: every test gets the
 # suppressions of what PoCL's compiler keeps from such a build.
