@@ -34,17 +34,24 @@ build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
-# Tests open windows: give them a virtual X server unless one is there.
+# Tests open windows: always on a virtual X server of their own, so that a desktop's display
+# (its window manager, scaling, size) plays no part in them. Xvfb takes a free display number
+# itself (other runs may start theirs at the same time) and writes it once it is ready.
 start_display() {
-  if [ -z "${DISPLAY:-}" ]; then
-    local n=97
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  fi
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  # A generous bound, measured by the clock, for a loaded machine.
+  local deadline=$((SECONDS + 60))
+  while [ ! -s "$number_file" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+  done
+  [ -s "$number_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$number_file")"
+  unset WAYLAND_DISPLAY
+  rm -f "$number_file"
 }
 
 run_tests() {
@@ -64,15 +71,16 @@ case "${1:-}" in
   test)
     install_packages
     start_display
-    # Dialogs nobody scripted answer at once instead of waiting on the virtual display.
-    export PATH="$root/tests/stubs:$PATH"
-    export POCL_KERNEL_CACHE_DIR="$root/build/pocl-cache"
+    # PoCL's kernel cache of this run: cold in a clean clone, as on CI, whatever ~/.cache holds.
+    export POCL_CACHE_DIR="$root/build/pocl-cache"
+    mkdir -p "$POCL_CACHE_DIR"
     build build
     run_tests build
+    # Each build hands its tests' environment to ctest itself (cmake/TestEnvironment.cmake.in).
     build build-asan address
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    run_tests build-asan
     build build-tsan thread
-    TSAN_OPTIONS=second_deadlock_stack=1 run_tests build-tsan
+    run_tests build-tsan
     ;;
   *)
     echo "usage: $0 demo|test" >&2

@@ -48,9 +48,12 @@ bool isOwnValue(const std::string& name)
     return name == "FavoriteLUTFolder" || name == "email" || name == "PersonalAccountPassword";
 }
 
+// A line holds a name when the name, in double quotes, stands in the line's opening tag: before
+// its first '>' (anywhere in a line without one). What follows is a value written byte for byte,
+// which may quote any name without being taken for it.
 bool holdsName(const std::string& line, const std::string& name)
 {
-    return line.find('"' + name + '"') != std::string::npos;
+    return line.find('"' + name + '"') < line.find('>');
 }
 
 // A value cannot span lines: a line end in it would start a line of its own in the file.
@@ -126,9 +129,10 @@ void rewrite(const SettingsPaths& paths, const LineEdit& edit)
         ::unlink(paths.temporary.c_str());
 }
 
+// Whole, NUL bytes included.
 void writeLine(FILE* out, const std::string& line)
 {
-    std::fputs(line.c_str(), out);
+    std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
 }
 

@@ -7,6 +7,8 @@
 #include <limits.h>
 #include <stddef.h>
 
+#include "ofx/api/OfxGeometry.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -45,13 +47,6 @@ typedef struct OfxPlugin {
 /* The two symbols a bundle exports. */
 typedef int(OfxGetNumberOfPluginsFunc)(void);
 typedef OfxPlugin*(OfxGetPluginFunc)(int nth);
-
-typedef struct OfxRangeI { int min, max; } OfxRangeI;
-typedef struct OfxRangeD { double min, max; } OfxRangeD;
-typedef struct OfxPointI { int x, y; } OfxPointI;
-typedef struct OfxPointD { double x, y; } OfxPointD;
-typedef struct OfxRectI { int x1, y1, x2, y2; } OfxRectI;
-typedef struct OfxRectD { double x1, y1, x2, y2; } OfxRectD;
 
 #define kOfxFlagInfiniteMax INT_MAX
 #define kOfxFlagInfiniteMin INT_MIN

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ofx/api/OfxApi.h"
 #include "tests/host/TestHostApi.h"
 #include "tests/testutil/ScratchDir.h"
 #include "tests/testutil/ScriptedProgram.h"

@@ -60,35 +60,35 @@ TestHost& host()
 
 }  // namespace
 
-Plugin::Plugin(OfxPlugin* raw, std::string bundlePath) : raw_(raw), bundlePath_(std::move(bundlePath)) {}
+Plugin::Plugin(ofx::Plugin* raw, std::string bundlePath) : raw_(raw), bundlePath_(std::move(bundlePath)) {}
 
 Plugin::~Plugin() = default;
 
-OfxStatus Plugin::callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,
-                             const std::string& target, const std::string& detail)
+ofx::Status Plugin::callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,
+                               const std::string& target, const std::string& detail)
 {
     if (!raw_->mainEntry)
         throw BundleError(identifier() + " has no main entry");
-    const OfxStatus st = raw_->mainEntry(action, handle, inArgs ? inArgs->handle() : nullptr,
-                                         outArgs ? outArgs->handle() : nullptr);
+    const ofx::Status st = raw_->mainEntry(action, handle, inArgs ? inArgs->handle() : nullptr,
+                                           outArgs ? outArgs->handle() : nullptr);
     host().journal().action(ActionRecord{action, target, detail, st});
     return st;
 }
 
-OfxStatus Plugin::load()
+ofx::Status Plugin::load()
 {
     if (raw_->setHost)
         raw_->setHost(host().ofxHost());
-    return callAction(kOfxActionLoad, nullptr, nullptr, nullptr, identifier());
+    return callAction(ofx::kActionLoad, nullptr, nullptr, nullptr, identifier());
 }
 
-OfxStatus Plugin::describe()
+ofx::Status Plugin::describe()
 {
     descriptor_ = std::make_unique<Effect>(EffectRole::Descriptor, "", identifier() + " descriptor", bundlePath_);
-    return callAction(kOfxActionDescribe, descriptor_->handle(), nullptr, nullptr, identifier());
+    return callAction(ofx::kActionDescribe, descriptor_->handle(), nullptr, nullptr, identifier());
 }
 
-OfxStatus Plugin::describeInContext(const std::string& context)
+ofx::Status Plugin::describeInContext(const std::string& context)
 {
     auto effect = std::make_unique<Effect>(EffectRole::ContextDescriptor, context,
                                            identifier() + " descriptor in " + context, bundlePath_);
@@ -97,14 +97,14 @@ OfxStatus Plugin::describeInContext(const std::string& context)
         for (const std::string& name : descriptor_->properties().names())
             effect->properties().set(name, descriptor_->properties().values(name));
     PropertySet in("describe in context arguments");
-    in.declareString(kOfxImageEffectPropContext, {context});
+    in.declareString(ofx::kImageEffectPropContext, {context});
     Effect& e = *(contexts_[context] = std::move(effect));
-    return callAction(kOfxImageEffectActionDescribeInContext, e.handle(), &in, nullptr, identifier(), context);
+    return callAction(ofx::kImageEffectActionDescribeInContext, e.handle(), &in, nullptr, identifier(), context);
 }
 
-OfxStatus Plugin::unload()
+ofx::Status Plugin::unload()
 {
-    return callAction(kOfxActionUnload, nullptr, nullptr, nullptr, identifier());
+    return callAction(ofx::kActionUnload, nullptr, nullptr, nullptr, identifier());
 }
 
 Effect& Plugin::descriptor()
@@ -127,16 +127,16 @@ bool Plugin::hasContextDescriptor(const std::string& context) const
     return contexts_.count(context) != 0;
 }
 
-std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, OfxStatus* status,
+std::unique_ptr<Instance> Plugin::createInstance(const std::string& context, ofx::Status* status,
                                                  const std::function<void(Instance&)>& restore)
 {
     auto instance = std::unique_ptr<Instance>(new Instance(*this, contextDescriptor(context), instances_++));
     if (restore)
         restore(*instance);
-    const OfxStatus st = instance->create();
+    const ofx::Status st = instance->create();
     if (status)
         *status = st;
-    if (st != kOfxStatOK && st != kOfxStatReplyDefault)
+    if (st != ofx::kStatOK && st != ofx::kStatReplyDefault)
         return nullptr;
     return instance;
 }
@@ -151,20 +151,19 @@ std::unique_ptr<Bundle> Bundle::open(const std::string& path, bool unmapOnClose)
     b->library_ = dlopen(b->binaryPath_.c_str(), RTLD_NOW | RTLD_LOCAL | (unmapOnClose ? 0 : RTLD_NODELETE));
     if (!b->library_)
         throw BundleError(std::string("cannot load ") + b->binaryPath_ + ": " + dlerror());
-    b->count_ = reinterpret_cast<OfxGetNumberOfPluginsFunc*>(dlsym(b->library_, "OfxGetNumberOfPlugins"));
-    b->get_ = reinterpret_cast<OfxGetPluginFunc*>(dlsym(b->library_, "OfxGetPlugin"));
+    b->count_ = reinterpret_cast<ofx::GetNumberOfPluginsFunc*>(dlsym(b->library_, ofx::kGetNumberOfPluginsSymbol));
+    b->get_ = reinterpret_cast<ofx::GetPluginFunc*>(dlsym(b->library_, ofx::kGetPluginSymbol));
     if (!b->count_ || !b->get_)
         throw BundleError(b->binaryPath_ + " does not export OfxGetNumberOfPlugins and OfxGetPlugin");
     return b;
 }
 
-std::unique_ptr<Bundle> Bundle::fromEntryPoints(OfxGetNumberOfPluginsFunc* count, OfxGetPluginFunc* get,
-                                                const std::string& path)
+std::unique_ptr<Bundle> Bundle::fromSymbols(void* count, void* get, const std::string& path)
 {
     std::unique_ptr<Bundle> b(new Bundle);
     b->bundlePath_ = b->binaryPath_ = path;
-    b->count_ = count;
-    b->get_ = get;
+    b->count_ = reinterpret_cast<ofx::GetNumberOfPluginsFunc*>(count);
+    b->get_ = reinterpret_cast<ofx::GetPluginFunc*>(get);
     return b;
 }
 
@@ -185,7 +184,7 @@ Plugin& Bundle::plugin(int index)
     auto it = plugins_.find(index);
     if (it != plugins_.end())
         return *it->second;
-    OfxPlugin* raw = get_(index);
+    ofx::Plugin* raw = get_(index);
     if (!raw)
         throw BundleError("OfxGetPlugin(" + std::to_string(index) + ") returned null");
     return *(plugins_[index] = std::make_unique<Plugin>(raw, bundlePath_));

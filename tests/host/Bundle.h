@@ -2,7 +2,7 @@
 // an instance exists (load, describe, describe in context, unload) and creates instances.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/Effect.h"
 
 #include <functional>
@@ -23,10 +23,10 @@ struct BundleError : std::runtime_error {
 
 class Plugin {
 public:
-    Plugin(OfxPlugin* raw, std::string bundlePath);
+    Plugin(ofx::Plugin* raw, std::string bundlePath);
     ~Plugin();
 
-    const OfxPlugin& raw() const { return *raw_; }
+    const ofx::Plugin& raw() const { return *raw_; }
     std::string api() const { return raw_->pluginApi ? raw_->pluginApi : ""; }
     int apiVersion() const { return raw_->apiVersion; }
     std::string identifier() const { return raw_->pluginIdentifier ? raw_->pluginIdentifier : ""; }
@@ -34,10 +34,10 @@ public:
     unsigned versionMinor() const { return raw_->pluginVersionMinor; }
 
     // Each action returns the plug-in's status and is recorded in the host's journal.
-    OfxStatus load();  // hands the host over (setHost), then the load action
-    OfxStatus describe();
-    OfxStatus describeInContext(const std::string& context);
-    OfxStatus unload();
+    ofx::Status load();  // hands the host over (setHost), then the load action
+    ofx::Status describe();
+    ofx::Status describeInContext(const std::string& context);
+    ofx::Status unload();
 
     // What describe and describe-in-context filled in; throw std::logic_error before they ran.
     Effect& descriptor();
@@ -47,15 +47,15 @@ public:
     // Creates an instance in a described context; null when the plug-in fails the action
     // (its status in *status). restore runs before the create action, as a host restores a
     // saved project: it may set parameter values and attach clip images.
-    std::unique_ptr<Instance> createInstance(const std::string& context, OfxStatus* status = nullptr,
+    std::unique_ptr<Instance> createInstance(const std::string& context, ofx::Status* status = nullptr,
                                              const std::function<void(Instance&)>& restore = nullptr);
 
     // Calls the main entry and records the call.
-    OfxStatus callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,
-                         const std::string& target, const std::string& detail = std::string());
+    ofx::Status callAction(const char* action, const void* handle, PropertySet* inArgs, PropertySet* outArgs,
+                           const std::string& target, const std::string& detail = std::string());
 
 private:
-    OfxPlugin* raw_;
+    ofx::Plugin* raw_;
     std::string bundlePath_;
     std::unique_ptr<Effect> descriptor_;
     std::map<std::string, std::unique_ptr<Effect>> contexts_;
@@ -69,9 +69,13 @@ public:
     // mapped after the bundle is closed, as hosts keep plug-ins, unless unmapOnClose asks for
     // the dlclose of a host that frees what it unloads.
     static std::unique_ptr<Bundle> open(const std::string& path, bool unmapOnClose = false);
-    // Plug-ins linked into the test itself.
-    static std::unique_ptr<Bundle> fromEntryPoints(OfxGetNumberOfPluginsFunc* count, OfxGetPluginFunc* get,
-                                                   const std::string& path = "(in process)");
+    // Plug-ins linked into the test itself, given by their two entry points as the plug-in
+    // declares them: the host takes them by address, as it would from dlsym.
+    template <class Count, class Get>
+    static std::unique_ptr<Bundle> fromEntryPoints(Count* count, Get* get, const std::string& path = "(in process)")
+    {
+        return fromSymbols(reinterpret_cast<void*>(count), reinterpret_cast<void*>(get), path);
+    }
     ~Bundle();
     Bundle(const Bundle&) = delete;
     Bundle& operator=(const Bundle&) = delete;
@@ -84,10 +88,11 @@ public:
 
 private:
     Bundle() = default;
+    static std::unique_ptr<Bundle> fromSymbols(void* count, void* get, const std::string& path);
     void* library_ = nullptr;
     std::string bundlePath_, binaryPath_;
-    OfxGetNumberOfPluginsFunc* count_ = nullptr;
-    OfxGetPluginFunc* get_ = nullptr;
+    ofx::GetNumberOfPluginsFunc* count_ = nullptr;
+    ofx::GetPluginFunc* get_ = nullptr;
     std::map<int, std::unique_ptr<Plugin>> plugins_;
 };
 

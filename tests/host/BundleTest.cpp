@@ -1,8 +1,11 @@
 // The built Huemill bundle driven through its whole life by the test host.
+#include "ofx/api/OfxApi.h"
 #include "tests/host/TestHostApi.h"
 #include "tests/testutil/MachineLock.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace testhost;
 
@@ -10,7 +13,10 @@ namespace {
 
 class HuemillBundle : public ::testing::Test {
 protected:
-    HuemillBundle() : bundle(Bundle::open(HUEMILL_BUNDLE_DIR)) {}
+    explicit HuemillBundle(HostConfig config = HostConfig())
+        : host(std::move(config)), bundle(Bundle::open(HUEMILL_BUNDLE_DIR))
+    {
+    }
 
     Plugin& describedPlugin()
     {
@@ -113,6 +119,55 @@ TEST_F(HuemillBundle, StrictHostRefusesAMisusedProperty)
     EXPECT_EQ(props->propSetString(effect, kOfxPropLabel, 1, "x"), kOfxStatErrBadIndex);
     EXPECT_EQ(props->propSetString(nullptr, kOfxPropLabel, 0, "x"), kOfxStatErrBadHandle);
     EXPECT_EQ(host.journal().refusedCalls().size(), 4u);
+}
+
+// A host of the plain API knows the names the OFX reference gives, and neither the GPU render
+// extension nor host overlay handles, like hosts built on the public host-support library.
+// The plug-in describes itself, creates an instance and renders there; the host refuses none
+// of the properties it sets or reads but those optional ones, which the plug-in offers and
+// goes on without.
+class HuemillInAPlainHost : public HuemillBundle {
+protected:
+    static HostConfig plainHost()
+    {
+        HostConfig c;
+        c.gpuRenderExtension = false;
+        c.hostOverlayHandles = false;
+        return c;
+    }
+    HuemillInAPlainHost() : HuemillBundle(plainHost()) {}
+};
+
+TEST_F(HuemillInAPlainHost, RefusesOnlyTheOptionalPropertiesItLacks)
+{
+    Plugin& p = describedPlugin();
+    std::unique_ptr<Instance> instance = p.createInstance(ofx::kImageEffectContextFilter);
+    ASSERT_TRUE(instance);
+    const auto source = std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 16, 8}));
+    instance->clip(ofx::kImageEffectSimpleSourceClipName).setImage(source);
+    auto output = std::make_shared<TestImage>(Depth::Float, Components::RGBA, OfxRectI{0, 0, 16, 8});
+    instance->clip(ofx::kImageEffectOutputClipName).setImage(output);
+    EXPECT_EQ(instance->render(), ofx::kStatOK);
+    EXPECT_TRUE(output->samePixels(*source));
+    EXPECT_EQ(instance->destroy(), ofx::kStatOK);
+
+    const std::set<std::string> optional = {
+        ofx::kImageEffectPropOpenGLRenderSupported, ofx::kImageEffectPropOpenCLRenderSupported,
+        ofx::kImageEffectPropOpenCLSupported,       ofx::kImageEffectPropCudaRenderSupported,
+        ofx::kImageEffectPropCudaStreamSupported,   ofx::kImageEffectPropMetalRenderSupported,
+        ofx::kImageEffectPropOpenGLEnabled,         ofx::kImageEffectPropOpenCLEnabled,
+        ofx::kImageEffectPropCudaEnabled,           ofx::kImageEffectPropMetalEnabled,
+        ofx::kParamPropUseHostOverlayHandle,        ofx::kParamPropHasHostOverlayHandle,
+    };
+    std::set<std::string> refusedOptional;
+    for (const RefusedCall& r : host.journal().refusedCalls()) {
+        if (optional.count(r.property))
+            refusedOptional.insert(r.property);
+        else
+            ADD_FAILURE() << "host refused " << r.function << " " << r.detail << " with status " << r.status;
+    }
+    EXPECT_TRUE(refusedOptional.count(ofx::kImageEffectPropOpenCLRenderSupported)) << "GPU support is offered";
+    EXPECT_TRUE(refusedOptional.count(ofx::kParamPropUseHostOverlayHandle)) << "host overlay handles are asked for";
 }
 
 }  // namespace

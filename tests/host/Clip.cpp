@@ -19,7 +19,7 @@ void Clip::setImage(std::shared_ptr<TestImage> image)
 {
     if (image)
         setFormat(image->depth(), image->components());
-    props_.set(kOfxImageClipPropConnected, {PropValue(image ? 1 : 0)});
+    props_.set(ofx::kImageClipPropConnected, {PropValue(image ? 1 : 0)});
     std::lock_guard<std::mutex> lock(mutex_);
     image_ = std::move(image);
 }
@@ -37,18 +37,18 @@ void Clip::disconnect()
 
 bool Clip::connected() const
 {
-    return props_.getInt(kOfxImageClipPropConnected) != 0;
+    return props_.getInt(ofx::kImageClipPropConnected) != 0;
 }
 
 void Clip::setFormat(Depth depth, Components components)
 {
-    for (const char* p : {kOfxImageEffectPropPixelDepth, kOfxImageClipPropUnmappedPixelDepth})
+    for (const char* p : {ofx::kImageEffectPropPixelDepth, ofx::kImageClipPropUnmappedPixelDepth})
         props_.set(p, {PropValue(std::string(depthName(depth)))});
-    for (const char* p : {kOfxImageEffectPropComponents, kOfxImageClipPropUnmappedComponents})
+    for (const char* p : {ofx::kImageEffectPropComponents, ofx::kImageClipPropUnmappedComponents})
         props_.set(p, {PropValue(std::string(componentsName(components)))});
     const bool hasAlpha = components != Components::RGB;
-    props_.set(kOfxImageEffectPropPreMultiplication,
-               {PropValue(std::string(hasAlpha ? kOfxImagePreMultiplied : kOfxImageOpaque))});
+    props_.set(ofx::kImageEffectPropPreMultiplication,
+               {PropValue(std::string(hasAlpha ? ofx::kImagePreMultiplied : ofx::kImageOpaque))});
 }
 
 std::vector<double> Clip::fetchTimes() const

@@ -2,7 +2,7 @@
 // attached to it; attaching one connects the clip and gives it the image's format.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/HostObject.h"
 #include "tests/host/PropertySet.h"
 #include "tests/host/TestImage.h"
@@ -26,8 +26,8 @@ public:
     const std::string& name() const { return name_; }
     Effect& owner() const { return owner_; }
     PropertySet& properties() { return props_; }
-    OfxImageClipHandle handle() { return reinterpret_cast<OfxImageClipHandle>(static_cast<HostObject*>(this)); }
-    static Clip* fromHandle(OfxImageClipHandle h) { return lookup<Clip>(h); }
+    ofx::ImageClipHandle handle() { return reinterpret_cast<ofx::ImageClipHandle>(static_cast<HostObject*>(this)); }
+    static Clip* fromHandle(ofx::ImageClipHandle h) { return lookup<Clip>(h); }
 
     void setImage(std::shared_ptr<TestImage> image);
     std::shared_ptr<TestImage> image() const;

@@ -22,12 +22,12 @@ void printDescription(std::ostream& out, Plugin& plugin)
     out << "Plug-in " << plugin.identifier() << " version " << plugin.versionMajor() << "." << plugin.versionMinor()
         << " (API " << plugin.api() << " " << plugin.apiVersion() << ")\n";
     const PropertySet& p = plugin.descriptor().properties();
-    out << "  label: " << valueOr(p, kOfxPropLabel) << "\n";
-    out << "  short label: " << valueOr(p, kOfxPropShortLabel) << "\n";
-    out << "  long label: " << valueOr(p, kOfxPropLongLabel) << "\n";
-    out << "  grouping: " << valueOr(p, kOfxImageEffectPluginPropGrouping) << "\n";
-    out << "  contexts: " << valueOr(p, kOfxImageEffectPropSupportedContexts) << "\n";
-    out << "  pixel depths: " << valueOr(p, kOfxImageEffectPropSupportedPixelDepths) << "\n";
+    out << "  label: " << valueOr(p, ofx::kPropLabel) << "\n";
+    out << "  short label: " << valueOr(p, ofx::kPropShortLabel) << "\n";
+    out << "  long label: " << valueOr(p, ofx::kPropLongLabel) << "\n";
+    out << "  grouping: " << valueOr(p, ofx::kImageEffectPluginPropGrouping) << "\n";
+    out << "  contexts: " << valueOr(p, ofx::kImageEffectPropSupportedContexts) << "\n";
+    out << "  pixel depths: " << valueOr(p, ofx::kImageEffectPropSupportedPixelDepths) << "\n";
     out << "  described properties:\n";
     printWritten(out, p, "    ");
 }

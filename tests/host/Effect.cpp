@@ -12,7 +12,7 @@ FetchedImage::FetchedImage(Effect& owner, std::shared_ptr<TestImage> image, void
 {
     declareImage(*this, *image_, data, id);
     if (packedRows)
-        set(kOfxImagePropRowBytes, {PropValue(image_->width() * image_->pixelBytes())});
+        set(ofx::kImagePropRowBytes, {PropValue(image_->width() * image_->pixelBytes())});
 }
 
 Effect::Effect(EffectRole role, const std::string& context, const std::string& label, const std::string& bundlePath)
@@ -61,7 +61,7 @@ FetchedImage* Effect::fetchImage(Clip& clip, double time)
     if (!image)
         return nullptr;
     clip.noteFetch(time);
-    void* data = deviceMemory ? deviceMemory->dataFor(image, clip.name() == kOfxImageEffectOutputClipName)
+    void* data = deviceMemory ? deviceMemory->dataFor(image, clip.name() == ofx::kImageEffectOutputClipName)
                               : image->data();
     std::lock_guard<std::mutex> lock(imagesMutex_);
     const std::string id = label_ + " " + clip.name() + " #" + std::to_string(nextImageId_++);

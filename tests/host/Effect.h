@@ -1,9 +1,9 @@
-// The object behind an OfxImageEffectHandle: the plug-in's description (one for describe,
+// The object behind an ofx::ImageEffectHandle: the plug-in's description (one for describe,
 // one per context) or an instance. It owns its properties, parameters and clips, and for an
 // instance the images the plug-in has fetched and not yet released.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/Clip.h"
 #include "tests/host/HostObject.h"
 #include "tests/host/Param.h"
@@ -59,7 +59,7 @@ public:
     const PropertySet& properties() const { return props_; }
     ParamSet& params() { return params_; }
     const ParamSet& params() const { return params_; }
-    OfxImageEffectHandle handle() { return reinterpret_cast<OfxImageEffectHandle>(static_cast<HostObject*>(this)); }
+    ofx::ImageEffectHandle handle() { return reinterpret_cast<ofx::ImageEffectHandle>(static_cast<HostObject*>(this)); }
     static Effect* fromHandle(const void* h) { return lookup<Effect>(h); }
 
     Clip* clip(const std::string& name) const;

@@ -3,6 +3,7 @@
 // "Source" to "Output" on the CPU, or on the host's OpenCL queue when it enables OpenCL.
 #pragma once
 
+#include "ofx/api/OfxApi.h"
 #include "tests/host/TestHostApi.h"
 
 #include <functional>

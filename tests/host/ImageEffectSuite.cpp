@@ -32,156 +32,157 @@ std::string nameOr(const char* name)
     return name ? name : "(null)";
 }
 
-OfxStatus getPropertySet(OfxImageEffectHandle imageEffect, OfxPropertySetHandle* propHandle)
+ofx::Status getPropertySet(ofx::ImageEffectHandle imageEffect, ofx::PropertySetHandle* propHandle)
 {
     Effect* e = Effect::fromHandle(imageEffect);
     if (!e || !propHandle)
-        return refuse("getPropertySet", "", kOfxStatErrBadHandle);
+        return refuse("getPropertySet", "", ofx::kStatErrBadHandle);
     *propHandle = e->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus getParamSet(OfxImageEffectHandle imageEffect, OfxParamSetHandle* paramSet)
+ofx::Status getParamSet(ofx::ImageEffectHandle imageEffect, ofx::ParamSetHandle* paramSet)
 {
     Effect* e = Effect::fromHandle(imageEffect);
     if (!e || !paramSet)
-        return refuse("getParamSet", "", kOfxStatErrBadHandle);
+        return refuse("getParamSet", "", ofx::kStatErrBadHandle);
     *paramSet = e->params().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus clipDefine(OfxImageEffectHandle imageEffect, const char* name, OfxPropertySetHandle* propertySet)
+ofx::Status clipDefine(ofx::ImageEffectHandle imageEffect, const char* name, ofx::PropertySetHandle* propertySet)
 {
     Effect* e = Effect::fromHandle(imageEffect);
     // Clips are defined only while describing in a context.
     if (!e || e->role() != EffectRole::ContextDescriptor)
-        return refuse("clipDefine", nameOr(name), kOfxStatErrBadHandle);
+        return refuse("clipDefine", nameOr(name), ofx::kStatErrBadHandle);
     if (!name || !*name)
-        return refuse("clipDefine", nameOr(name), kOfxStatErrValue);
+        return refuse("clipDefine", nameOr(name), ofx::kStatErrValue);
     if (e->clip(name))
-        return refuse("clipDefine", name, kOfxStatErrExists);
+        return refuse("clipDefine", name, ofx::kStatErrExists);
     Clip& clip = e->addClip(std::make_unique<Clip>(*e, name));
     if (propertySet)
         *propertySet = clip.properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus clipGetHandle(OfxImageEffectHandle imageEffect, const char* name, OfxImageClipHandle* clip,
-                        OfxPropertySetHandle* propertySet)
+ofx::Status clipGetHandle(ofx::ImageEffectHandle imageEffect, const char* name, ofx::ImageClipHandle* clip,
+                          ofx::PropertySetHandle* propertySet)
 {
     Effect* e = Effect::fromHandle(imageEffect);
     if (!e || !clip)
-        return refuse("clipGetHandle", nameOr(name), kOfxStatErrBadHandle);
+        return refuse("clipGetHandle", nameOr(name), ofx::kStatErrBadHandle);
     Clip* c = name ? e->clip(name) : nullptr;
     if (!c)
-        return refuse("clipGetHandle", nameOr(name), kOfxStatErrUnknown);
+        return refuse("clipGetHandle", nameOr(name), ofx::kStatErrUnknown);
     *clip = c->handle();
     if (propertySet)
         *propertySet = c->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* propHandle)
+ofx::Status clipGetPropertySet(ofx::ImageClipHandle clip, ofx::PropertySetHandle* propHandle)
 {
     Clip* c = Clip::fromHandle(clip);
     if (!c || !propHandle)
-        return refuse("clipGetPropertySet", "", kOfxStatErrBadHandle);
+        return refuse("clipGetPropertySet", "", ofx::kStatErrBadHandle);
     *propHandle = c->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, OfxPropertySetHandle* imageHandle)
+ofx::Status clipGetImage(ofx::ImageClipHandle clip, ofx::Time time, const OfxRectD*,
+                         ofx::PropertySetHandle* imageHandle)
 {
     Clip* c = Clip::fromHandle(clip);
     if (!c || !imageHandle || !c->owner().isInstance())
-        return refuse("clipGetImage", c ? c->name() : "", kOfxStatErrBadHandle);
+        return refuse("clipGetImage", c ? c->name() : "", ofx::kStatErrBadHandle);
     if (TestHost* host = TestHost::current())
-        if (const std::optional<OfxStatus> failure = host->takeInjectedFailure("clipGetImage", c->name()))
+        if (const std::optional<ofx::Status> failure = host->takeInjectedFailure("clipGetImage", c->name()))
             return *failure;
     FetchedImage* image = c->owner().fetchImage(*c, time);
     if (!image)
-        return kOfxStatFailed;  // not connected: the plug-in must cope, so this is no misuse
+        return ofx::kStatFailed;  // not connected: the plug-in must cope, so this is no misuse
     *imageHandle = image->handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus clipReleaseImage(OfxPropertySetHandle imageHandle)
+ofx::Status clipReleaseImage(ofx::PropertySetHandle imageHandle)
 {
     auto* image = dynamic_cast<FetchedImage*>(PropertySet::fromHandle(imageHandle));
     if (!image || !image->owner().releaseImage(image))
-        return refuse("clipReleaseImage", "", kOfxStatErrBadHandle);
-    return kOfxStatOK;
+        return refuse("clipReleaseImage", "", ofx::kStatErrBadHandle);
+    return ofx::kStatOK;
 }
 
-OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime, OfxRectD* bounds)
+ofx::Status clipGetRegionOfDefinition(ofx::ImageClipHandle clip, ofx::Time, OfxRectD* bounds)
 {
     Clip* c = Clip::fromHandle(clip);
     if (!c || !bounds || !c->owner().isInstance())
-        return refuse("clipGetRegionOfDefinition", c ? c->name() : "", kOfxStatErrBadHandle);
+        return refuse("clipGetRegionOfDefinition", c ? c->name() : "", ofx::kStatErrBadHandle);
     std::shared_ptr<TestImage> image = c->image();
     if (!image) {
         *bounds = OfxRectD{0, 0, 0, 0};
-        return kOfxStatOK;
+        return ofx::kStatOK;
     }
     const OfxRectI b = image->bounds();
     *bounds = OfxRectD{double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-int abortQuery(OfxImageEffectHandle imageEffect)
+int abortQuery(ofx::ImageEffectHandle imageEffect)
 {
     Effect* e = Effect::fromHandle(imageEffect);
     if (!e) {
-        refuse("abort", "", kOfxStatErrBadHandle);
+        refuse("abort", "", ofx::kStatErrBadHandle);
         return 0;
     }
     ++e->abortQueries;
     return e->abortRequested ? 1 : 0;
 }
 
-OfxStatus imageMemoryAlloc(OfxImageEffectHandle instanceHandle, size_t nBytes, OfxImageMemoryHandle* memoryHandle)
+ofx::Status imageMemoryAlloc(ofx::ImageEffectHandle instanceHandle, size_t nBytes, ofx::ImageMemoryHandle* memoryHandle)
 {
     if ((instanceHandle && !Effect::fromHandle(instanceHandle)) || !memoryHandle)
-        return refuse("imageMemoryAlloc", "", kOfxStatErrBadHandle);
+        return refuse("imageMemoryAlloc", "", ofx::kStatErrBadHandle);
     auto block = std::make_unique<ImageMemory>(nBytes);
-    *memoryHandle = reinterpret_cast<OfxImageMemoryHandle>(static_cast<HostObject*>(block.get()));
+    *memoryHandle = reinterpret_cast<ofx::ImageMemoryHandle>(static_cast<HostObject*>(block.get()));
     std::lock_guard<std::mutex> lock(pool().mutex);
     pool().blocks[*memoryHandle] = std::move(block);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus imageMemoryFree(OfxImageMemoryHandle memoryHandle)
+ofx::Status imageMemoryFree(ofx::ImageMemoryHandle memoryHandle)
 {
     std::lock_guard<std::mutex> lock(pool().mutex);
     if (!lookup<ImageMemory>(memoryHandle) || !pool().blocks.erase(memoryHandle))
-        return refuse("imageMemoryFree", "", kOfxStatErrBadHandle);
-    return kOfxStatOK;
+        return refuse("imageMemoryFree", "", ofx::kStatErrBadHandle);
+    return ofx::kStatOK;
 }
 
-OfxStatus imageMemoryLock(OfxImageMemoryHandle memoryHandle, void** returnedPtr)
+ofx::Status imageMemoryLock(ofx::ImageMemoryHandle memoryHandle, void** returnedPtr)
 {
     std::lock_guard<std::mutex> lock(pool().mutex);
     ImageMemory* m = lookup<ImageMemory>(memoryHandle);
     if (!m || !returnedPtr)
-        return refuse("imageMemoryLock", "", kOfxStatErrBadHandle);
+        return refuse("imageMemoryLock", "", ofx::kStatErrBadHandle);
     ++m->locks;
     *returnedPtr = m->bytes.data();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memoryHandle)
+ofx::Status imageMemoryUnlock(ofx::ImageMemoryHandle memoryHandle)
 {
     std::lock_guard<std::mutex> lock(pool().mutex);
     ImageMemory* m = lookup<ImageMemory>(memoryHandle);
     if (!m)
-        return refuse("imageMemoryUnlock", "", kOfxStatErrBadHandle);
+        return refuse("imageMemoryUnlock", "", ofx::kStatErrBadHandle);
     if (m->locks == 0)
-        return refuse("imageMemoryUnlock", "not locked", kOfxStatErrBadHandle);
+        return refuse("imageMemoryUnlock", "not locked", ofx::kStatErrBadHandle);
     --m->locks;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-const OfxImageEffectSuiteV1 kSuite = {
+const ofx::ImageEffectSuiteV1 kSuite = {
     getPropertySet,   getParamSet,      clipDefine,      clipGetHandle,   clipGetPropertySet,
     clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition,        abortQuery,
     imageMemoryAlloc, imageMemoryFree,  imageMemoryLock, imageMemoryUnlock,
@@ -189,7 +190,7 @@ const OfxImageEffectSuiteV1 kSuite = {
 
 }  // namespace
 
-const OfxImageEffectSuiteV1* imageEffectSuiteV1()
+const ofx::ImageEffectSuiteV1* imageEffectSuiteV1()
 {
     return &kSuite;
 }

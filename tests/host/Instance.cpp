@@ -46,14 +46,14 @@ Param& Instance::param(const std::string& name)
     return *p;
 }
 
-OfxStatus Instance::action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail)
+ofx::Status Instance::action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail)
 {
     // Destroyed while an action of it was in progress (from inside a window's wait for events):
     // the rest of that change is not sent.
     if (destroyed_)
-        return kOfxStatErrBadHandle;
+        return ofx::kStatErrBadHandle;
     ++depth_;
-    const OfxStatus st = plugin_.callAction(name, effect_->handle(), in, out, effect_->label(), detail);
+    const ofx::Status st = plugin_.callAction(name, effect_->handle(), in, out, effect_->label(), detail);
     if (--depth_ == 0 && !destroyed_ && TestHost::current() && TestHost::current()->config().deliverPluginEdits)
         deliverPluginEdits();
     return st;
@@ -68,130 +68,132 @@ void Instance::deliverPluginEdits()
             return;
         ++depth_;
         const double now = TestHost::current() ? TestHost::current()->time() : 0.0;
-        beginInstanceChanged(kOfxChangePluginEdited);
+        beginInstanceChanged(ofx::kChangePluginEdited);
         std::set<std::string> told;
         for (const std::string& name : edits)
             if (told.insert(name).second)
-                instanceChanged(kOfxTypeParameter, name, kOfxChangePluginEdited, now);
-        endInstanceChanged(kOfxChangePluginEdited);
+                instanceChanged(ofx::kTypeParameter, name, ofx::kChangePluginEdited, now);
+        endInstanceChanged(ofx::kChangePluginEdited);
         --depth_;
     }
 }
 
-OfxStatus Instance::create()
+ofx::Status Instance::create()
 {
-    const OfxStatus st = action(kOfxActionCreateInstance, nullptr, nullptr, context());
-    created_ = st == kOfxStatOK || st == kOfxStatReplyDefault;
+    const ofx::Status st = action(ofx::kActionCreateInstance, nullptr, nullptr, context());
+    created_ = st == ofx::kStatOK || st == ofx::kStatReplyDefault;
     return st;
 }
 
-OfxStatus Instance::destroy()
+ofx::Status Instance::destroy()
 {
     // An instance whose creation failed is never destroyed by a host.
     if (destroyed_ || !created_) {
         destroyed_ = true;
-        return kOfxStatOK;
+        return ofx::kStatOK;
     }
-    const OfxStatus st = plugin_.callAction(kOfxActionDestroyInstance, effect_->handle(), nullptr, nullptr,
-                                            effect_->label());
+    const ofx::Status st = plugin_.callAction(ofx::kActionDestroyInstance, effect_->handle(), nullptr, nullptr,
+                                              effect_->label());
     destroyed_ = true;
     return st;
 }
 
-OfxStatus Instance::beginInstanceChanged(const std::string& reason)
+ofx::Status Instance::beginInstanceChanged(const std::string& reason)
 {
     PropertySet in("begin instance changed arguments");
-    in.declareString(kOfxPropChangeReason, {reason});
-    return action(kOfxActionBeginInstanceChanged, &in, nullptr, reason);
+    in.declareString(ofx::kPropChangeReason, {reason});
+    return action(ofx::kActionBeginInstanceChanged, &in, nullptr, reason);
 }
 
-OfxStatus Instance::instanceChanged(const std::string& type, const std::string& name, const std::string& reason,
-                                    double time)
+ofx::Status Instance::instanceChanged(const std::string& type, const std::string& name, const std::string& reason,
+                                      double time)
 {
     PropertySet in("instance changed arguments");
-    in.declareString(kOfxPropType, {type});
-    in.declareString(kOfxPropName, {name});
-    in.declareString(kOfxPropChangeReason, {reason});
-    in.declareDouble(kOfxPropTime, {time});
-    in.declareDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-    return action(kOfxActionInstanceChanged, &in, nullptr, name + " " + reason + " at " + std::to_string(time));
+    in.declareString(ofx::kPropType, {type});
+    in.declareString(ofx::kPropName, {name});
+    in.declareString(ofx::kPropChangeReason, {reason});
+    in.declareDouble(ofx::kPropTime, {time});
+    in.declareDouble(ofx::kImageEffectPropRenderScale, {1.0, 1.0});
+    return action(ofx::kActionInstanceChanged, &in, nullptr, name + " " + reason + " at " + std::to_string(time));
 }
 
-OfxStatus Instance::endInstanceChanged(const std::string& reason)
+ofx::Status Instance::endInstanceChanged(const std::string& reason)
 {
     PropertySet in("end instance changed arguments");
-    in.declareString(kOfxPropChangeReason, {reason});
-    return action(kOfxActionEndInstanceChanged, &in, nullptr, reason);
+    in.declareString(ofx::kPropChangeReason, {reason});
+    return action(ofx::kActionEndInstanceChanged, &in, nullptr, reason);
 }
 
-OfxStatus Instance::changeParam(const std::string& name, const std::string& reason, double time)
+ofx::Status Instance::changeParam(const std::string& name, const std::string& reason, double time)
 {
     ++depth_;  // the plug-in hears of its own edits once the whole change is over
-    OfxStatus st = beginInstanceChanged(reason);
-    const OfxStatus changed = instanceChanged(kOfxTypeParameter, name, reason, time);
-    const OfxStatus end = endInstanceChanged(reason);
+    ofx::Status st = beginInstanceChanged(reason);
+    const ofx::Status changed = instanceChanged(ofx::kTypeParameter, name, reason, time);
+    const ofx::Status end = endInstanceChanged(reason);
     --depth_;
-    if (st == kOfxStatOK || st == kOfxStatReplyDefault)
+    if (st == ofx::kStatOK || st == ofx::kStatReplyDefault)
         st = changed;
-    if (st == kOfxStatOK || st == kOfxStatReplyDefault)
+    if (st == ofx::kStatOK || st == ofx::kStatReplyDefault)
         st = end;
     if (TestHost::current() && TestHost::current()->config().deliverPluginEdits)
         deliverPluginEdits();
-    return st == kOfxStatReplyDefault ? kOfxStatOK : st;
+    return st == ofx::kStatReplyDefault ? ofx::kStatOK : st;
 }
 
 std::shared_ptr<TestImage> Instance::outputImage()
 {
-    Clip& output = clip(kOfxImageEffectOutputClipName);
+    Clip& output = clip(ofx::kImageEffectOutputClipName);
     if (std::shared_ptr<TestImage> image = output.image())
         return image;
-    Clip* source = effect_->clip(kOfxImageEffectSimpleSourceClipName);
+    Clip* source = effect_->clip(ofx::kImageEffectSimpleSourceClipName);
     std::shared_ptr<TestImage> src = source ? source->image() : nullptr;
     const OfxRectI bounds = src ? src->bounds() : OfxRectI{0, 0, 64, 64};
     Depth depth = src ? src->depth() : Depth::Float;
     Components components = src ? src->components() : Components::RGBA;
     const PropertySet& props = output.properties();
-    if (props.getString(kOfxImageEffectPropPixelDepth) != kOfxBitDepthNone)
-        depth = depthFromName(props.getString(kOfxImageEffectPropPixelDepth));
-    if (props.getString(kOfxImageEffectPropComponents) != kOfxImageComponentNone)
-        components = componentsFromName(props.getString(kOfxImageEffectPropComponents));
+    if (props.getString(ofx::kImageEffectPropPixelDepth) != ofx::kBitDepthNone)
+        depth = depthFromName(props.getString(ofx::kImageEffectPropPixelDepth));
+    if (props.getString(ofx::kImageEffectPropComponents) != ofx::kImageComponentNone)
+        components = componentsFromName(props.getString(ofx::kImageEffectPropComponents));
     auto image = std::make_shared<TestImage>(depth, components, bounds);
     output.setImage(image);
     return image;
 }
 
-OfxStatus Instance::render(const RenderRequest& r)
+ofx::Status Instance::render(const RenderRequest& r)
 {
     const std::shared_ptr<TestImage> output = outputImage();
     const OfxRectI window = r.window ? *r.window : output->bounds();
     PropertySet in("render arguments");
-    in.declareDouble(kOfxPropTime, {r.time});
-    in.declareString(kOfxImageEffectPropFieldToRender, {r.field});
-    in.declareInt(kOfxImageEffectPropRenderWindow, {window.x1, window.y1, window.x2, window.y2});
-    in.declareDouble(kOfxImageEffectPropRenderScale, {r.scale, r.scale});
-    in.declareInt(kOfxImageEffectPropSequentialRenderStatus, {r.sequential ? 1 : 0});
-    in.declareInt(kOfxImageEffectPropInteractiveRenderStatus, {r.interactive ? 1 : 0});
-    in.declareInt(kOfxImageEffectPropRenderQualityDraft, {r.draft ? 1 : 0});
-    in.declareInt(kOfxImageEffectPropOpenGLEnabled, {0});
-    in.declareInt(kOfxImageEffectPropOpenCLEnabled, {r.openCLEnabled ? 1 : 0});
-    in.declarePointer(kOfxImageEffectPropOpenCLCommandQueue, r.openCLQueue);
-    in.declareInt(kOfxImageEffectPropCudaEnabled, {r.cudaEnabled ? 1 : 0});
-    in.declarePointer(kOfxImageEffectPropCudaStream, r.cudaStream);
-    in.declareInt(kOfxImageEffectPropMetalEnabled, {r.metalEnabled ? 1 : 0});
-    in.declarePointer(kOfxImageEffectPropMetalCommandQueue, r.metalQueue);
+    in.declareDouble(ofx::kPropTime, {r.time});
+    in.declareString(ofx::kImageEffectPropFieldToRender, {r.field});
+    in.declareInt(ofx::kImageEffectPropRenderWindow, {window.x1, window.y1, window.x2, window.y2});
+    in.declareDouble(ofx::kImageEffectPropRenderScale, {r.scale, r.scale});
+    in.declareInt(ofx::kImageEffectPropSequentialRenderStatus, {r.sequential ? 1 : 0});
+    in.declareInt(ofx::kImageEffectPropInteractiveRenderStatus, {r.interactive ? 1 : 0});
+    in.declareInt(ofx::kImageEffectPropRenderQualityDraft, {r.draft ? 1 : 0});
+    if (currentConfig().gpuRenderExtension) {
+        in.declareInt(ofx::kImageEffectPropOpenGLEnabled, {0});
+        in.declareInt(ofx::kImageEffectPropOpenCLEnabled, {r.openCLEnabled ? 1 : 0});
+        in.declarePointer(ofx::kImageEffectPropOpenCLCommandQueue, r.openCLQueue);
+        in.declareInt(ofx::kImageEffectPropCudaEnabled, {r.cudaEnabled ? 1 : 0});
+        in.declarePointer(ofx::kImageEffectPropCudaStream, r.cudaStream);
+        in.declareInt(ofx::kImageEffectPropMetalEnabled, {r.metalEnabled ? 1 : 0});
+        in.declarePointer(ofx::kImageEffectPropMetalCommandQueue, r.metalQueue);
+    }
 
     std::unique_ptr<OpenCLImages> device;
     if (r.openCLEnabled && r.openCLQueue) {
         device = std::make_unique<OpenCLImages>(r.openCLQueue);
         effect_->deviceMemory = device.get();
     }
-    const OfxStatus st = action(kOfxImageEffectActionRender, &in, nullptr,
-                                "time " + std::to_string(r.time) + " window " + rectText(window));
+    const ofx::Status st = action(ofx::kImageEffectActionRender, &in, nullptr,
+                                  "time " + std::to_string(r.time) + " window " + rectText(window));
     effect_->deviceMemory = nullptr;
     if (device)
         device->finish();
     if (const size_t left = effect_->outstandingImages()) {
-        refuse("clipReleaseImage", std::to_string(left) + " image(s) not released after render", kOfxStatFailed);
+        refuse("clipReleaseImage", std::to_string(left) + " image(s) not released after render", ofx::kStatFailed);
         effect_->releaseAllImages();
     }
     return st;
@@ -201,15 +203,15 @@ IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window)
 {
     const OfxRectI w = window ? *window : outputImage()->bounds();
     PropertySet in("is identity arguments");
-    in.declareDouble(kOfxPropTime, {time});
-    in.declareString(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone});
-    in.declareInt(kOfxImageEffectPropRenderWindow, {w.x1, w.y1, w.x2, w.y2});
-    in.declareDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
+    in.declareDouble(ofx::kPropTime, {time});
+    in.declareString(ofx::kImageEffectPropFieldToRender, {ofx::kImageFieldNone});
+    in.declareInt(ofx::kImageEffectPropRenderWindow, {w.x1, w.y1, w.x2, w.y2});
+    in.declareDouble(ofx::kImageEffectPropRenderScale, {1.0, 1.0});
     PropertySet out("is identity results");
-    out.declareString(kOfxPropName, {""}, true);
-    out.declareDouble(kOfxPropTime, {time}, true);
-    const OfxStatus st = action(kOfxImageEffectActionIsIdentity, &in, &out, "time " + std::to_string(time));
-    return IdentityAnswer{st, out.getString(kOfxPropName), out.getDouble(kOfxPropTime)};
+    out.declareString(ofx::kPropName, {""}, true);
+    out.declareDouble(ofx::kPropTime, {time}, true);
+    const ofx::Status st = action(ofx::kImageEffectActionIsIdentity, &in, &out, "time " + std::to_string(time));
+    return IdentityAnswer{st, out.getString(ofx::kPropName), out.getDouble(ofx::kPropTime)};
 }
 
 }  // namespace testhost

@@ -1,10 +1,10 @@
 // An effect instance driven the way a host drives it: instance-changed actions with reason
 // and time, render (window, time, GPU flags and OpenCL queue), is-identity and destroy.
-// Values the plug-in sets are told back to it with kOfxChangePluginEdited after each action
+// Values the plug-in sets are told back to it with ofx::kChangePluginEdited after each action
 // when the host is configured to (HostConfig::deliverPluginEdits).
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/Effect.h"
 
 #include <atomic>
@@ -19,7 +19,7 @@ class Plugin;
 struct RenderRequest {
     double time = 0.0;
     std::optional<OfxRectI> window;  // default: the output image's bounds
-    std::string field = kOfxImageFieldNone;
+    std::string field = ofx::kImageFieldNone;
     double scale = 1.0;
     bool sequential = false;
     bool interactive = false;
@@ -35,7 +35,7 @@ struct RenderRequest {
 };
 
 struct IdentityAnswer {
-    OfxStatus status;   // kOfxStatOK: identity; kOfxStatReplyDefault: render it
+    ofx::Status status;   // ofx::kStatOK: identity; ofx::kStatReplyDefault: render it
     std::string clip;   // the clip to pass through when identity
     double time;
 };
@@ -54,20 +54,20 @@ public:
     Clip& clip(const std::string& name);    // throws std::out_of_range
     Param& param(const std::string& name);  // throws std::out_of_range
 
-    OfxStatus beginInstanceChanged(const std::string& reason = kOfxChangeUserEdited);
-    // type is kOfxTypeParameter or kOfxTypeClip.
-    OfxStatus instanceChanged(const std::string& type, const std::string& name,
-                              const std::string& reason = kOfxChangeUserEdited, double time = 0.0);
-    OfxStatus endInstanceChanged(const std::string& reason = kOfxChangeUserEdited);
+    ofx::Status beginInstanceChanged(const std::string& reason = ofx::kChangeUserEdited);
+    // type is ofx::kTypeParameter or ofx::kTypeClip.
+    ofx::Status instanceChanged(const std::string& type, const std::string& name,
+                                const std::string& reason = ofx::kChangeUserEdited, double time = 0.0);
+    ofx::Status endInstanceChanged(const std::string& reason = ofx::kChangeUserEdited);
     // begin, changed and end for one parameter; the first failing status, else OK.
-    OfxStatus changeParam(const std::string& name, const std::string& reason = kOfxChangeUserEdited,
-                          double time = 0.0);
+    ofx::Status changeParam(const std::string& name, const std::string& reason = ofx::kChangeUserEdited,
+                            double time = 0.0);
 
     // Renders into the output clip's image, made from the source's bounds and the output
     // clip's format when the test gave none.
-    OfxStatus render(const RenderRequest& request = RenderRequest());
+    ofx::Status render(const RenderRequest& request = RenderRequest());
     IdentityAnswer isIdentity(double time = 0.0, std::optional<OfxRectI> window = std::nullopt);
-    OfxStatus destroy();
+    ofx::Status destroy();
     bool destroyed() const { return destroyed_; }
 
     // What the image effect suite's abort answers, and how often the plug-in asked.
@@ -80,9 +80,9 @@ public:
 private:
     friend class Plugin;
     Instance(Plugin& plugin, const Effect& contextDescriptor, int number);
-    OfxStatus create();
+    ofx::Status create();
     bool created_ = false;
-    OfxStatus action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail);
+    ofx::Status action(const char* name, PropertySet* in, PropertySet* out, const std::string& detail);
     std::shared_ptr<TestImage> outputImage();
 
     Plugin& plugin_;

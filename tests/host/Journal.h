@@ -2,7 +2,7 @@
 // Safe to fill from any thread.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 
 #include <mutex>
 #include <string>
@@ -11,22 +11,23 @@
 namespace testhost {
 
 struct ActionRecord {
-    std::string action;   // e.g. kOfxActionCreateInstance
+    std::string action;   // e.g. ofx::kActionCreateInstance
     std::string target;   // plug-in identifier, or "instance N"
     std::string detail;   // context, parameter name and reason, time ...
-    OfxStatus status;
+    ofx::Status status;
 };
 
 // A call the host refused, with the status it returned: how misuse by the plug-in shows.
 struct RefusedCall {
     std::string function;  // e.g. "propSetInt"
     std::string detail;    // set label and property, parameter name ...
-    OfxStatus status;
+    ofx::Status status;
+    std::string property;  // the property asked for, in property suite calls
 };
 
 struct MessageRecord {
     std::string kind;  // "message", "persistent" or "clear"
-    std::string type;  // kOfxMessageError ...
+    std::string type;  // ofx::kMessageError ...
     std::string id;
     std::string text;
 };

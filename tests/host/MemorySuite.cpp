@@ -6,28 +6,28 @@
 namespace testhost {
 namespace {
 
-OfxStatus memoryAlloc(void* handle, size_t nBytes, void** allocatedData)
+ofx::Status memoryAlloc(void* handle, size_t nBytes, void** allocatedData)
 {
     TestHost* host = TestHost::current();
     if (!host || !allocatedData || (handle && !Effect::fromHandle(handle)))
-        return refuse("memoryAlloc", "", kOfxStatErrBadHandle);
+        return refuse("memoryAlloc", "", ofx::kStatErrBadHandle);
     *allocatedData = host->allocate(nBytes);
-    return *allocatedData ? kOfxStatOK : kOfxStatErrMemory;
+    return *allocatedData ? ofx::kStatOK : ofx::kStatErrMemory;
 }
 
-OfxStatus memoryFree(void* allocatedData)
+ofx::Status memoryFree(void* allocatedData)
 {
     TestHost* host = TestHost::current();
     if (!host || !host->release(allocatedData))
-        return refuse("memoryFree", "not a block of this host", kOfxStatErrBadHandle);
-    return kOfxStatOK;
+        return refuse("memoryFree", "not a block of this host", ofx::kStatErrBadHandle);
+    return ofx::kStatOK;
 }
 
-const OfxMemorySuiteV1 kSuite = {memoryAlloc, memoryFree};
+const ofx::MemorySuiteV1 kSuite = {memoryAlloc, memoryFree};
 
 }  // namespace
 
-const OfxMemorySuiteV1* memorySuiteV1()
+const ofx::MemorySuiteV1* memorySuiteV1()
 {
     return &kSuite;
 }

@@ -13,8 +13,8 @@ namespace {
 
 bool knownType(const char* type)
 {
-    for (const char* t : {kOfxMessageFatal, kOfxMessageError, kOfxMessageWarning, kOfxMessageMessage, kOfxMessageLog,
-                          kOfxMessageQuestion})
+    for (const char* t : {ofx::kMessageFatal, ofx::kMessageError, ofx::kMessageWarning, ofx::kMessageMessage,
+                          ofx::kMessageLog, ofx::kMessageQuestion})
         if (std::strcmp(type, t) == 0)
             return true;
     return false;
@@ -34,62 +34,62 @@ std::string format(const char* fmt, va_list ap)
     return text;
 }
 
-OfxStatus post(const char* fn, const char* kind, void* handle, const char* type, const char* id, const char* fmt,
-               va_list ap, bool needsInstance)
+ofx::Status post(const char* fn, const char* kind, void* handle, const char* type, const char* id, const char* fmt,
+                 va_list ap, bool needsInstance)
 {
     Effect* e = handle ? Effect::fromHandle(handle) : nullptr;
     if ((handle && !e) || (needsInstance && (!e || !e->isInstance())))
-        return refuse(fn, "", kOfxStatErrBadHandle);
+        return refuse(fn, "", ofx::kStatErrBadHandle);
     if (!type || !knownType(type) || !fmt)
-        return refuse(fn, type ? type : "(null)", kOfxStatErrValue);
+        return refuse(fn, type ? type : "(null)", ofx::kStatErrValue);
     TestHost* host = TestHost::current();
     if (!host)
-        return kOfxStatErrFatal;
+        return ofx::kStatErrFatal;
     host->journal().message(MessageRecord{kind, type, id ? id : "", format(fmt, ap)});
-    if (std::strcmp(type, kOfxMessageQuestion) == 0 && std::strcmp(kind, "message") == 0)
+    if (std::strcmp(type, ofx::kMessageQuestion) == 0 && std::strcmp(kind, "message") == 0)
         return host->config().questionReply;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus message(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+ofx::Status message(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    OfxStatus st = post("message", "message", handle, messageType, messageId, fmt, ap, false);
+    ofx::Status st = post("message", "message", handle, messageType, messageId, fmt, ap, false);
     va_end(ap);
     return st;
 }
 
-OfxStatus setPersistentMessage(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+ofx::Status setPersistentMessage(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    OfxStatus st = post("setPersistentMessage", "persistent", handle, messageType, messageId, fmt, ap, true);
+    ofx::Status st = post("setPersistentMessage", "persistent", handle, messageType, messageId, fmt, ap, true);
     va_end(ap);
     return st;
 }
 
-OfxStatus clearPersistentMessage(void* handle)
+ofx::Status clearPersistentMessage(void* handle)
 {
     Effect* e = Effect::fromHandle(handle);
     if (!e || !e->isInstance())
-        return refuse("clearPersistentMessage", "", kOfxStatErrBadHandle);
+        return refuse("clearPersistentMessage", "", ofx::kStatErrBadHandle);
     if (TestHost* host = TestHost::current())
         host->journal().message(MessageRecord{"clear", "", "", ""});
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-const OfxMessageSuiteV1 kSuiteV1 = {message};
-const OfxMessageSuiteV2 kSuiteV2 = {message, setPersistentMessage, clearPersistentMessage};
+const ofx::MessageSuiteV1 kSuiteV1 = {message};
+const ofx::MessageSuiteV2 kSuiteV2 = {message, setPersistentMessage, clearPersistentMessage};
 
 }  // namespace
 
-const OfxMessageSuiteV1* messageSuiteV1()
+const ofx::MessageSuiteV1* messageSuiteV1()
 {
     return &kSuiteV1;
 }
 
-const OfxMessageSuiteV2* messageSuiteV2()
+const ofx::MessageSuiteV2* messageSuiteV2()
 {
     return &kSuiteV2;
 }

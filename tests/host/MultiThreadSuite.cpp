@@ -27,16 +27,16 @@ unsigned cpuCount()
     return host && host->config().threads ? host->config().threads : 1;
 }
 
-OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg)
+ofx::Status multiThread(ofx::ThreadFunctionV1 func, unsigned int nThreads, void* customArg)
 {
     if (!func)
-        return refuse("multiThread", "no function", kOfxStatErrValue);
+        return refuse("multiThread", "no function", ofx::kStatErrValue);
     const unsigned n = nThreads ? nThreads : cpuCount();
     // A spawned thread that asks for threads again runs the work itself, in order.
     if (tSpawned) {
         for (unsigned i = 0; i < n; ++i)
             func(i, n, customArg);
-        return kOfxStatOK;
+        return ofx::kStatOK;
     }
     std::mutex idsMutex;
     std::set<std::thread::id> ids;
@@ -55,23 +55,23 @@ OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* cus
         t.join();
     if (TestHost* host = TestHost::current())
         host->journal().threads(ThreadRun{nThreads, n, unsigned(ids.size())});
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus multiThreadNumCPUs(unsigned int* nCPUs)
+ofx::Status multiThreadNumCPUs(unsigned int* nCPUs)
 {
     if (!nCPUs)
-        return refuse("multiThreadNumCPUs", "", kOfxStatErrValue);
+        return refuse("multiThreadNumCPUs", "", ofx::kStatErrValue);
     *nCPUs = cpuCount();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus multiThreadIndex(unsigned int* threadIndex)
+ofx::Status multiThreadIndex(unsigned int* threadIndex)
 {
     if (!threadIndex)
-        return refuse("multiThreadIndex", "", kOfxStatErrValue);
+        return refuse("multiThreadIndex", "", ofx::kStatErrValue);
     *threadIndex = tSpawned ? tIndex : 0;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
 int multiThreadIsSpawnedThread()
@@ -79,53 +79,53 @@ int multiThreadIsSpawnedThread()
     return tSpawned ? 1 : 0;
 }
 
-OfxStatus mutexCreate(OfxMutexHandle* mutex, int lockCount)
+ofx::Status mutexCreate(ofx::MutexHandle* mutex, int lockCount)
 {
     if (!mutex)
-        return refuse("mutexCreate", "", kOfxStatErrValue);
+        return refuse("mutexCreate", "", ofx::kStatErrValue);
     auto* m = new HostMutex;
     for (int i = 0; i < lockCount; ++i)
         m->mutex.lock();
-    *mutex = reinterpret_cast<OfxMutexHandle>(static_cast<HostObject*>(m));
-    return kOfxStatOK;
+    *mutex = reinterpret_cast<ofx::MutexHandle>(static_cast<HostObject*>(m));
+    return ofx::kStatOK;
 }
 
-OfxStatus mutexDestroy(const OfxMutexHandle mutex)
+ofx::Status mutexDestroy(const ofx::MutexHandle mutex)
 {
     HostMutex* m = lookup<HostMutex>(mutex);
     if (!m)
-        return refuse("mutexDestroy", "", kOfxStatErrBadHandle);
+        return refuse("mutexDestroy", "", ofx::kStatErrBadHandle);
     delete m;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus mutexLock(const OfxMutexHandle mutex)
+ofx::Status mutexLock(const ofx::MutexHandle mutex)
 {
     HostMutex* m = lookup<HostMutex>(mutex);
     if (!m)
-        return refuse("mutexLock", "", kOfxStatErrBadHandle);
+        return refuse("mutexLock", "", ofx::kStatErrBadHandle);
     m->mutex.lock();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus mutexUnLock(const OfxMutexHandle mutex)
+ofx::Status mutexUnLock(const ofx::MutexHandle mutex)
 {
     HostMutex* m = lookup<HostMutex>(mutex);
     if (!m)
-        return refuse("mutexUnLock", "", kOfxStatErrBadHandle);
+        return refuse("mutexUnLock", "", ofx::kStatErrBadHandle);
     m->mutex.unlock();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus mutexTryLock(const OfxMutexHandle mutex)
+ofx::Status mutexTryLock(const ofx::MutexHandle mutex)
 {
     HostMutex* m = lookup<HostMutex>(mutex);
     if (!m)
-        return refuse("mutexTryLock", "", kOfxStatErrBadHandle);
-    return m->mutex.try_lock() ? kOfxStatOK : kOfxStatFailed;
+        return refuse("mutexTryLock", "", ofx::kStatErrBadHandle);
+    return m->mutex.try_lock() ? ofx::kStatOK : ofx::kStatFailed;
 }
 
-const OfxMultiThreadSuiteV1 kSuite = {
+const ofx::MultiThreadSuiteV1 kSuite = {
     multiThread, multiThreadNumCPUs, multiThreadIndex, multiThreadIsSpawnedThread,
     mutexCreate, mutexDestroy,       mutexLock,        mutexUnLock,
     mutexTryLock,
@@ -133,7 +133,7 @@ const OfxMultiThreadSuiteV1 kSuite = {
 
 }  // namespace
 
-const OfxMultiThreadSuiteV1* multiThreadSuiteV1()
+const ofx::MultiThreadSuiteV1* multiThreadSuiteV1()
 {
     return &kSuite;
 }

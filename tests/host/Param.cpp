@@ -28,11 +28,11 @@ Param::Param(const Param& descriptor, bool)
       dimension_(descriptor.dimension_),
       props_(descriptor.props_, "param instance " + name_)
 {
-    props_.set(kOfxPropType, {PropValue(std::string(kOfxTypeParameterInstance))});
+    props_.set(ofx::kPropType, {PropValue(std::string(ofx::kTypeParameterInstance))});
     if (kind_ == ValueKind::Text) {
-        static_.text = props_.getString(kOfxParamPropDefault);
+        static_.text = props_.getString(ofx::kParamPropDefault);
     } else if (kind_ != ValueKind::None) {
-        for (const PropValue& v : props_.values(kOfxParamPropDefault))
+        for (const PropValue& v : props_.values(ofx::kParamPropDefault))
             static_.numbers.push_back(kind_ == ValueKind::Int ? double(std::get<int>(v)) : std::get<double>(v));
     }
 }
@@ -56,7 +56,8 @@ ParamValue Param::valueAt(double time) const
     if (after->first == time)
         return after->second;
     auto before = std::prev(after);
-    const bool interpolates = type_ != kOfxParamTypeBoolean && type_ != kOfxParamTypeChoice && kind_ != ValueKind::Text;
+    const bool interpolates =
+        type_ != ofx::kParamTypeBoolean && type_ != ofx::kParamTypeChoice && kind_ != ValueKind::Text;
     if (!interpolates)
         return before->second;
     const double f = (time - before->first) / (after->first - before->first);
@@ -81,7 +82,7 @@ void Param::setValueAtTime(double time, const ParamValue& v)
         std::lock_guard<std::mutex> lock(mutex_);
         keys_[time] = v;
     }
-    props_.set(kOfxParamPropIsAnimating, {PropValue(1)});
+    props_.set(ofx::kParamPropIsAnimating, {PropValue(1)});
 }
 
 std::vector<double> Param::keyTimes() const
@@ -108,7 +109,7 @@ bool Param::deleteKey(double time)
         nowStatic = keys_.empty();
     }
     if (nowStatic)
-        props_.set(kOfxParamPropIsAnimating, {PropValue(0)});
+        props_.set(ofx::kParamPropIsAnimating, {PropValue(0)});
     return true;
 }
 
@@ -120,7 +121,7 @@ void Param::deleteAllKeys()
             static_ = keys_.begin()->second;
         keys_.clear();
     }
-    props_.set(kOfxParamPropIsAnimating, {PropValue(0)});
+    props_.set(ofx::kParamPropIsAnimating, {PropValue(0)});
 }
 
 void Param::copyFrom(const Param& other, double offset)
@@ -136,7 +137,7 @@ void Param::copyFrom(const Param& other, double offset)
         static_ = value;
         keys_ = keys;
     }
-    props_.set(kOfxParamPropIsAnimating, {PropValue(keys.empty() ? 0 : 1)});
+    props_.set(ofx::kParamPropIsAnimating, {PropValue(keys.empty() ? 0 : 1)});
 }
 
 const char* Param::stableText(const std::string& text)

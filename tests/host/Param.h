@@ -3,7 +3,7 @@
 // steps for everything else). ParamSet holds them in definition order, with edit blocks.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/HostObject.h"
 #include "tests/host/PropertySet.h"
 
@@ -47,8 +47,8 @@ public:
     int dimension() const { return dimension_; }
     PropertySet& properties() { return props_; }
     const PropertySet& properties() const { return props_; }
-    OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(static_cast<HostObject*>(this)); }
-    static Param* fromHandle(OfxParamHandle h) { return lookup<Param>(h); }
+    ofx::ParamHandle handle() { return reinterpret_cast<ofx::ParamHandle>(static_cast<HostObject*>(this)); }
+    static Param* fromHandle(ofx::ParamHandle h) { return lookup<Param>(h); }
 
     // Values (instances). Without keys the static value holds at every time.
     ParamValue value() const;
@@ -94,8 +94,8 @@ public:
 
     ParamSet(std::string label, bool forInstance);
     bool forInstance() const { return forInstance_; }
-    OfxParamSetHandle handle() { return reinterpret_cast<OfxParamSetHandle>(static_cast<HostObject*>(this)); }
-    static ParamSet* fromHandle(OfxParamSetHandle h) { return lookup<ParamSet>(h); }
+    ofx::ParamSetHandle handle() { return reinterpret_cast<ofx::ParamSetHandle>(static_cast<HostObject*>(this)); }
+    static ParamSet* fromHandle(ofx::ParamSetHandle h) { return lookup<ParamSet>(h); }
 
     PropertySet& properties() { return props_; }
     Param* find(const std::string& name) const;

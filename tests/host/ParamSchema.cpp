@@ -1,5 +1,6 @@
 // The properties each parameter type has, with the API's defaults.
 #include "tests/host/Param.h"
+#include "tests/host/TestHost.h"
 
 #include <cfloat>
 #include <climits>
@@ -15,14 +16,14 @@ struct TypeInfo {
 };
 
 const TypeInfo kTypes[] = {
-    {kOfxParamTypeInteger, ValueKind::Int, 1, true},     {kOfxParamTypeInteger2D, ValueKind::Int, 2, true},
-    {kOfxParamTypeInteger3D, ValueKind::Int, 3, true},   {kOfxParamTypeDouble, ValueKind::Double, 1, true},
-    {kOfxParamTypeDouble2D, ValueKind::Double, 2, true}, {kOfxParamTypeDouble3D, ValueKind::Double, 3, true},
-    {kOfxParamTypeRGB, ValueKind::Double, 3, true},      {kOfxParamTypeRGBA, ValueKind::Double, 4, true},
-    {kOfxParamTypeBoolean, ValueKind::Int, 1, false},    {kOfxParamTypeChoice, ValueKind::Int, 1, false},
-    {kOfxParamTypeString, ValueKind::Text, 1, false},    {kOfxParamTypeCustom, ValueKind::Text, 1, false},
-    {kOfxParamTypeGroup, ValueKind::None, 0, false},     {kOfxParamTypePage, ValueKind::None, 0, false},
-    {kOfxParamTypePushButton, ValueKind::None, 0, false},
+    {ofx::kParamTypeInteger, ValueKind::Int, 1, true},     {ofx::kParamTypeInteger2D, ValueKind::Int, 2, true},
+    {ofx::kParamTypeInteger3D, ValueKind::Int, 3, true},   {ofx::kParamTypeDouble, ValueKind::Double, 1, true},
+    {ofx::kParamTypeDouble2D, ValueKind::Double, 2, true}, {ofx::kParamTypeDouble3D, ValueKind::Double, 3, true},
+    {ofx::kParamTypeRGB, ValueKind::Double, 3, true},      {ofx::kParamTypeRGBA, ValueKind::Double, 4, true},
+    {ofx::kParamTypeBoolean, ValueKind::Int, 1, false},    {ofx::kParamTypeChoice, ValueKind::Int, 1, false},
+    {ofx::kParamTypeString, ValueKind::Text, 1, false},    {ofx::kParamTypeCustom, ValueKind::Text, 1, false},
+    {ofx::kParamTypeGroup, ValueKind::None, 0, false},     {ofx::kParamTypePage, ValueKind::None, 0, false},
+    {ofx::kParamTypePushButton, ValueKind::None, 0, false},
 };
 
 const TypeInfo* infoOf(const std::string& type)
@@ -37,31 +38,31 @@ void declareValued(PropertySet& p, const TypeInfo& t, const std::string& type)
 {
     const bool w = true;
     if (t.kind == ValueKind::Text) {
-        p.declareString(kOfxParamPropDefault, {""}, w);
+        p.declareString(ofx::kParamPropDefault, {""}, w);
     } else if (t.kind == ValueKind::Int) {
-        p.declareInt(kOfxParamPropDefault, std::vector<int>(size_t(t.dimension), 0), w);
+        p.declareInt(ofx::kParamPropDefault, std::vector<int>(size_t(t.dimension), 0), w);
         if (t.ranged) {
-            p.declareInt(kOfxParamPropMin, std::vector<int>(size_t(t.dimension), INT_MIN), w);
-            p.declareInt(kOfxParamPropMax, std::vector<int>(size_t(t.dimension), INT_MAX), w);
-            p.declareInt(kOfxParamPropDisplayMin, std::vector<int>(size_t(t.dimension), INT_MIN), w);
-            p.declareInt(kOfxParamPropDisplayMax, std::vector<int>(size_t(t.dimension), INT_MAX), w);
+            p.declareInt(ofx::kParamPropMin, std::vector<int>(size_t(t.dimension), INT_MIN), w);
+            p.declareInt(ofx::kParamPropMax, std::vector<int>(size_t(t.dimension), INT_MAX), w);
+            p.declareInt(ofx::kParamPropDisplayMin, std::vector<int>(size_t(t.dimension), INT_MIN), w);
+            p.declareInt(ofx::kParamPropDisplayMax, std::vector<int>(size_t(t.dimension), INT_MAX), w);
         }
     } else {
-        p.declareDouble(kOfxParamPropDefault, std::vector<double>(size_t(t.dimension), 0.0), w);
-        p.declareDouble(kOfxParamPropMin, std::vector<double>(size_t(t.dimension), -DBL_MAX), w);
-        p.declareDouble(kOfxParamPropMax, std::vector<double>(size_t(t.dimension), DBL_MAX), w);
-        p.declareDouble(kOfxParamPropDisplayMin, std::vector<double>(size_t(t.dimension), -DBL_MAX), w);
-        p.declareDouble(kOfxParamPropDisplayMax, std::vector<double>(size_t(t.dimension), DBL_MAX), w);
+        p.declareDouble(ofx::kParamPropDefault, std::vector<double>(size_t(t.dimension), 0.0), w);
+        p.declareDouble(ofx::kParamPropMin, std::vector<double>(size_t(t.dimension), -DBL_MAX), w);
+        p.declareDouble(ofx::kParamPropMax, std::vector<double>(size_t(t.dimension), DBL_MAX), w);
+        p.declareDouble(ofx::kParamPropDisplayMin, std::vector<double>(size_t(t.dimension), -DBL_MAX), w);
+        p.declareDouble(ofx::kParamPropDisplayMax, std::vector<double>(size_t(t.dimension), DBL_MAX), w);
     }
-    const bool animatesByDefault = type != kOfxParamTypeString && type != kOfxParamTypeCustom;
-    p.declareInt(kOfxParamPropAnimates, {animatesByDefault ? 1 : 0}, w);
-    p.declareInt(kOfxParamPropIsAnimating, {0});
-    p.declareInt(kOfxParamPropIsAutoKeying, {0});
-    p.declareInt(kOfxParamPropPersistant, {1}, w);
-    p.declareInt(kOfxParamPropEvaluateOnChange, {1}, w);
-    p.declareInt(kOfxParamPropPluginMayWrite, {0}, w);
-    p.declareString(kOfxParamPropCacheInvalidation, {kOfxParamInvalidateValueChange}, w);
-    p.declareInt(kOfxParamPropCanUndo, {1}, w);
+    const bool animatesByDefault = type != ofx::kParamTypeString && type != ofx::kParamTypeCustom;
+    p.declareInt(ofx::kParamPropAnimates, {animatesByDefault ? 1 : 0}, w);
+    p.declareInt(ofx::kParamPropIsAnimating, {0});
+    p.declareInt(ofx::kParamPropIsAutoKeying, {0});
+    p.declareInt(ofx::kParamPropPersistant, {1}, w);
+    p.declareInt(ofx::kParamPropEvaluateOnChange, {1}, w);
+    p.declareInt(ofx::kParamPropPluginMayWrite, {0}, w);
+    p.declareString(ofx::kParamPropCacheInvalidation, {ofx::kParamInvalidateValueChange}, w);
+    p.declareInt(ofx::kParamPropCanUndo, {1}, w);
 }
 
 }  // namespace
@@ -89,60 +90,62 @@ bool declareParamProperties(PropertySet& p, const std::string& type, const std::
     if (!t)
         return false;
     const bool w = true;
-    p.declareString(kOfxPropType, {kOfxTypeParameter});
-    p.declareString(kOfxPropName, {name});
-    p.declareString(kOfxParamPropType, {type});
-    p.declareString(kOfxPropLabel, {name}, w);
-    p.declareString(kOfxPropShortLabel, {name}, w);
-    p.declareString(kOfxPropLongLabel, {name}, w);
-    p.declareString(kOfxPropIcon, {"", ""}, w);
-    p.declareInt(kOfxParamPropSecret, {0}, w);
-    p.declareString(kOfxParamPropHint, {""}, w);
-    p.declareString(kOfxParamPropScriptName, {name}, w);
-    p.declareString(kOfxParamPropParent, {""}, w);
-    p.declareInt(kOfxParamPropEnabled, {1}, w);
-    p.declarePointer(kOfxParamPropDataPtr, nullptr, w);
-    p.declarePointer(kOfxParamPropInteractV1, nullptr, w);
-    p.declareDouble(kOfxParamPropInteractSize, {0.0, 0.0}, w);
-    p.declareDouble(kOfxParamPropInteractSizeAspect, {1.0}, w);
-    p.declareInt(kOfxParamPropInteractMinimumSize, {10, 10}, w);
-    p.declareInt(kOfxParamPropInteractPreferedSize, {10, 10}, w);
-    p.declareInt(kOfxParamPropHasHostOverlayHandle, {0});
-    p.declareInt(kOfxParamPropUseHostOverlayHandle, {0}, w);
+    p.declareString(ofx::kPropType, {ofx::kTypeParameter});
+    p.declareString(ofx::kPropName, {name});
+    p.declareString(ofx::kParamPropType, {type});
+    p.declareString(ofx::kPropLabel, {name}, w);
+    p.declareString(ofx::kPropShortLabel, {name}, w);
+    p.declareString(ofx::kPropLongLabel, {name}, w);
+    p.declareString(ofx::kPropIcon, {"", ""}, w);
+    p.declareInt(ofx::kParamPropSecret, {0}, w);
+    p.declareString(ofx::kParamPropHint, {""}, w);
+    p.declareString(ofx::kParamPropScriptName, {name}, w);
+    p.declareString(ofx::kParamPropParent, {""}, w);
+    p.declareInt(ofx::kParamPropEnabled, {1}, w);
+    p.declarePointer(ofx::kParamPropDataPtr, nullptr, w);
+    p.declarePointer(ofx::kParamPropInteractV1, nullptr, w);
+    p.declareDouble(ofx::kParamPropInteractSize, {0.0, 0.0}, w);
+    p.declareDouble(ofx::kParamPropInteractSizeAspect, {1.0}, w);
+    p.declareInt(ofx::kParamPropInteractMinimumSize, {10, 10}, w);
+    p.declareInt(ofx::kParamPropInteractPreferedSize, {10, 10}, w);
+    if (currentConfig().hostOverlayHandles) {
+        p.declareInt(ofx::kParamPropHasHostOverlayHandle, {0});
+        p.declareInt(ofx::kParamPropUseHostOverlayHandle, {0}, w);
+    }
 
     if (t->kind != ValueKind::None)
         declareValued(p, *t, type);
     if (t->kind == ValueKind::Double) {
-        p.declareDouble(kOfxParamPropIncrement, {1.0}, w);
-        p.declareInt(kOfxParamPropDigits, {2}, w);
+        p.declareDouble(ofx::kParamPropIncrement, {1.0}, w);
+        p.declareInt(ofx::kParamPropDigits, {2}, w);
     }
-    if (type == kOfxParamTypeDouble || type == kOfxParamTypeDouble2D || type == kOfxParamTypeDouble3D) {
-        p.declareString(kOfxParamPropDoubleType, {kOfxParamDoubleTypePlain}, w);
-        p.declareString(kOfxParamPropDefaultCoordinateSystem, {"OfxParamCoordinatesCanonical"}, w);
+    if (type == ofx::kParamTypeDouble || type == ofx::kParamTypeDouble2D || type == ofx::kParamTypeDouble3D) {
+        p.declareString(ofx::kParamPropDoubleType, {ofx::kParamDoubleTypePlain}, w);
+        p.declareString(ofx::kParamPropDefaultCoordinateSystem, {ofx::kParamCoordinatesCanonical}, w);
     }
-    if (type == kOfxParamTypeDouble)
-        p.declareInt(kOfxParamPropShowTimeMarker, {0}, w);
+    if (type == ofx::kParamTypeDouble)
+        p.declareInt(ofx::kParamPropShowTimeMarker, {0}, w);
     if (t->dimension > 1) {
         static const char* const labels[] = {"x", "y", "z"};
         static const char* const colour[] = {"r", "g", "b", "a"};
-        const bool isColour = type == kOfxParamTypeRGB || type == kOfxParamTypeRGBA;
+        const bool isColour = type == ofx::kParamTypeRGB || type == ofx::kParamTypeRGBA;
         std::vector<std::string> names;
         for (int i = 0; i < t->dimension; ++i)
             names.push_back(isColour ? colour[i] : labels[i]);
-        p.declareString(kOfxParamPropDimensionLabel, names, w);
+        p.declareString(ofx::kParamPropDimensionLabel, names, w);
     }
-    if (type == kOfxParamTypeChoice)
-        p.declareStringList(kOfxParamPropChoiceOption, {}, w);
-    if (type == kOfxParamTypeString) {
-        p.declareString(kOfxParamPropStringMode, {kOfxParamStringIsSingleLine}, w);
-        p.declareInt(kOfxParamPropStringFilePathExists, {1}, w);
+    if (type == ofx::kParamTypeChoice)
+        p.declareStringList(ofx::kParamPropChoiceOption, {}, w);
+    if (type == ofx::kParamTypeString) {
+        p.declareString(ofx::kParamPropStringMode, {ofx::kParamStringIsSingleLine}, w);
+        p.declareInt(ofx::kParamPropStringFilePathExists, {1}, w);
     }
-    if (type == kOfxParamTypeCustom)
-        p.declarePointer(kOfxParamPropCustomInterpCallbackV1, nullptr, w);
-    if (type == kOfxParamTypeGroup)
-        p.declareInt(kOfxParamPropGroupOpen, {1}, w);
-    if (type == kOfxParamTypePage)
-        p.declareStringList(kOfxParamPropPageChild, {}, w);
+    if (type == ofx::kParamTypeCustom)
+        p.declarePointer(ofx::kParamPropCustomInterpCallbackV1, nullptr, w);
+    if (type == ofx::kParamTypeGroup)
+        p.declareInt(ofx::kParamPropGroupOpen, {1}, w);
+    if (type == ofx::kParamTypePage)
+        p.declareStringList(ofx::kParamPropPageChild, {}, w);
     return true;
 }
 

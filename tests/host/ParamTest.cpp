@@ -12,10 +12,10 @@ namespace {
 
 class ParamSuiteTest : public ::testing::Test {
 protected:
-    OfxPropertySetHandle define(const char* type, const char* name)
+    ofx::PropertySetHandle define(const char* type, const char* name)
     {
-        OfxPropertySetHandle props = nullptr;
-        EXPECT_EQ(suite.paramDefine(descriptor.params().handle(), type, name, &props), kOfxStatOK) << name;
+        ofx::PropertySetHandle props = nullptr;
+        EXPECT_EQ(suite.paramDefine(descriptor.params().handle(), type, name, &props), ofx::kStatOK) << name;
         return props;
     }
     // The instance, made once the descriptor is complete.
@@ -25,17 +25,17 @@ protected:
             instance_ = std::make_unique<Effect>(descriptor, "instance");
         return *instance_;
     }
-    OfxParamHandle handle(const char* name)
+    ofx::ParamHandle handle(const char* name)
     {
-        OfxParamHandle h = nullptr;
-        EXPECT_EQ(suite.paramGetHandle(instance().params().handle(), name, &h, nullptr), kOfxStatOK) << name;
+        ofx::ParamHandle h = nullptr;
+        EXPECT_EQ(suite.paramGetHandle(instance().params().handle(), name, &h, nullptr), ofx::kStatOK) << name;
         return h;
     }
 
     TestHost host;
-    const OfxParameterSuiteV1& suite = *parameterSuiteV1();
-    const OfxPropertySuiteV1& props = *propertySuiteV1();
-    Effect descriptor{EffectRole::ContextDescriptor, kOfxImageEffectContextFilter, "descriptor", "/b"};
+    const ofx::ParameterSuiteV1& suite = *parameterSuiteV1();
+    const ofx::PropertySuiteV1& props = *propertySuiteV1();
+    Effect descriptor{EffectRole::ContextDescriptor, ofx::kImageEffectContextFilter, "descriptor", "/b"};
     std::unique_ptr<Effect> instance_;
 };
 
@@ -46,50 +46,50 @@ TEST_F(ParamSuiteTest, DefinesEachTypeWithItsProperties)
         const char* property;  // one the type has
         const char* lacks;     // one it has not
     } cases[] = {
-        {kOfxParamTypeDouble, kOfxParamPropIncrement, kOfxParamPropStringMode},
-        {kOfxParamTypeInteger, kOfxParamPropMin, kOfxParamPropIncrement},
-        {kOfxParamTypeString, kOfxParamPropStringMode, kOfxParamPropMin},
-        {kOfxParamTypeCustom, kOfxParamPropCustomInterpCallbackV1, kOfxParamPropMin},
-        {kOfxParamTypePushButton, kOfxParamPropSecret, kOfxParamPropDefault},
-        {kOfxParamTypePage, kOfxParamPropPageChild, kOfxParamPropDefault},
-        {kOfxParamTypeRGBA, kOfxParamPropDimensionLabel, kOfxParamPropStringMode},
-        {kOfxParamTypeChoice, kOfxParamPropChoiceOption, kOfxParamPropMin},
-        {kOfxParamTypeBoolean, kOfxParamPropAnimates, kOfxParamPropMax},
-        {kOfxParamTypeGroup, kOfxParamPropGroupOpen, kOfxParamPropDefault},
+        {ofx::kParamTypeDouble, ofx::kParamPropIncrement, ofx::kParamPropStringMode},
+        {ofx::kParamTypeInteger, ofx::kParamPropMin, ofx::kParamPropIncrement},
+        {ofx::kParamTypeString, ofx::kParamPropStringMode, ofx::kParamPropMin},
+        {ofx::kParamTypeCustom, ofx::kParamPropCustomInterpCallbackV1, ofx::kParamPropMin},
+        {ofx::kParamTypePushButton, ofx::kParamPropSecret, ofx::kParamPropDefault},
+        {ofx::kParamTypePage, ofx::kParamPropPageChild, ofx::kParamPropDefault},
+        {ofx::kParamTypeRGBA, ofx::kParamPropDimensionLabel, ofx::kParamPropStringMode},
+        {ofx::kParamTypeChoice, ofx::kParamPropChoiceOption, ofx::kParamPropMin},
+        {ofx::kParamTypeBoolean, ofx::kParamPropAnimates, ofx::kParamPropMax},
+        {ofx::kParamTypeGroup, ofx::kParamPropGroupOpen, ofx::kParamPropDefault},
     };
     for (const auto& c : cases) {
-        OfxPropertySetHandle p = define(c.type, c.type);
+        ofx::PropertySetHandle p = define(c.type, c.type);
         int dimension = 0;
-        EXPECT_EQ(props.propGetDimension(p, c.property, &dimension), kOfxStatOK) << c.type << " " << c.property;
-        EXPECT_EQ(props.propGetDimension(p, c.lacks, &dimension), kOfxStatErrUnknown) << c.type << " " << c.lacks;
+        EXPECT_EQ(props.propGetDimension(p, c.property, &dimension), ofx::kStatOK) << c.type << " " << c.property;
+        EXPECT_EQ(props.propGetDimension(p, c.lacks, &dimension), ofx::kStatErrUnknown) << c.type << " " << c.lacks;
         char* type = nullptr;
-        props.propGetString(p, kOfxParamPropType, 0, &type);
+        props.propGetString(p, ofx::kParamPropType, 0, &type);
         EXPECT_STREQ(type, c.type);
     }
-    OfxPropertySetHandle p = define(kOfxParamTypeDouble, "blend");
-    EXPECT_EQ(props.propSetString(p, kOfxPropLabel, 0, "Blend"), kOfxStatOK);
-    EXPECT_EQ(props.propSetDouble(p, kOfxParamPropDefault, 0, 1.0), kOfxStatOK);
-    EXPECT_EQ(props.propSetInt(p, kOfxParamPropUseHostOverlayHandle, 0, 1), kOfxStatOK);
-    EXPECT_EQ(props.propSetInt(p, kOfxParamPropDefault, 0, 1), kOfxStatErrValue) << "double default set as int";
-    EXPECT_EQ(props.propSetString(p, kOfxPropName, 0, "renamed"), kOfxStatErrValue) << "name is read-only";
+    ofx::PropertySetHandle p = define(ofx::kParamTypeDouble, "blend");
+    EXPECT_EQ(props.propSetString(p, ofx::kPropLabel, 0, "Blend"), ofx::kStatOK);
+    EXPECT_EQ(props.propSetDouble(p, ofx::kParamPropDefault, 0, 1.0), ofx::kStatOK);
+    EXPECT_EQ(props.propSetInt(p, ofx::kParamPropUseHostOverlayHandle, 0, 1), ofx::kStatOK);
+    EXPECT_EQ(props.propSetInt(p, ofx::kParamPropDefault, 0, 1), ofx::kStatErrValue) << "double default set as int";
+    EXPECT_EQ(props.propSetString(p, ofx::kPropName, 0, "renamed"), ofx::kStatErrValue) << "name is read-only";
     const Param& blend = *descriptor.params().find("blend");
     EXPECT_EQ(blend.properties().writtenNames(),
-              (std::vector<std::string>{kOfxPropLabel, kOfxParamPropDefault, kOfxParamPropUseHostOverlayHandle}));
+              (std::vector<std::string>{ofx::kPropLabel, ofx::kParamPropDefault, ofx::kParamPropUseHostOverlayHandle}));
     EXPECT_EQ(descriptor.params().params().back()->name(), "blend") << "kept in definition order";
 }
 
 TEST_F(ParamSuiteTest, RefusesBadDefinitions)
 {
-    define(kOfxParamTypeInteger, "n");
-    OfxParamSetHandle set = descriptor.params().handle();
-    EXPECT_EQ(suite.paramDefine(set, kOfxParamTypeInteger, "n", nullptr), kOfxStatErrExists);
-    EXPECT_EQ(suite.paramDefine(set, "OfxParamTypeNothing", "x", nullptr), kOfxStatErrUnknown);
-    EXPECT_EQ(suite.paramDefine(set, kOfxParamTypeParametric, "curve", nullptr), kOfxStatErrUnsupported);
-    EXPECT_EQ(suite.paramDefine(nullptr, kOfxParamTypeInteger, "y", nullptr), kOfxStatErrBadHandle);
-    EXPECT_EQ(suite.paramDefine(instance().params().handle(), kOfxParamTypeInteger, "late", nullptr),
-              kOfxStatErrBadHandle);
-    OfxParamHandle missing;
-    EXPECT_EQ(suite.paramGetHandle(set, "absent", &missing, nullptr), kOfxStatErrUnknown);
+    define(ofx::kParamTypeInteger, "n");
+    ofx::ParamSetHandle set = descriptor.params().handle();
+    EXPECT_EQ(suite.paramDefine(set, ofx::kParamTypeInteger, "n", nullptr), ofx::kStatErrExists);
+    EXPECT_EQ(suite.paramDefine(set, "OfxParamTypeNothing", "x", nullptr), ofx::kStatErrUnknown);
+    EXPECT_EQ(suite.paramDefine(set, ofx::kParamTypeParametric, "curve", nullptr), ofx::kStatErrUnsupported);
+    EXPECT_EQ(suite.paramDefine(nullptr, ofx::kParamTypeInteger, "y", nullptr), ofx::kStatErrBadHandle);
+    EXPECT_EQ(suite.paramDefine(instance().params().handle(), ofx::kParamTypeInteger, "late", nullptr),
+              ofx::kStatErrBadHandle);
+    ofx::ParamHandle missing;
+    EXPECT_EQ(suite.paramGetHandle(set, "absent", &missing, nullptr), ofx::kStatErrUnknown);
     EXPECT_EQ(host.journal().refusedCalls().size(), 6u);
 }
 
@@ -98,49 +98,49 @@ TEST(ParamSuite, PagesAreRefusedByAHostWithout)
     HostConfig config;
     config.pagesSupported = false;
     TestHost host(config);
-    Effect descriptor(EffectRole::ContextDescriptor, kOfxImageEffectContextFilter, "d", "/b");
-    EXPECT_EQ(parameterSuiteV1()->paramDefine(descriptor.params().handle(), kOfxParamTypePage, "Controls", nullptr),
-              kOfxStatErrUnsupported);
+    Effect descriptor(EffectRole::ContextDescriptor, ofx::kImageEffectContextFilter, "d", "/b");
+    EXPECT_EQ(parameterSuiteV1()->paramDefine(descriptor.params().handle(), ofx::kParamTypePage, "Controls", nullptr),
+              ofx::kStatErrUnsupported);
 }
 
 TEST_F(ParamSuiteTest, ValuesOfEveryKindTravelThroughVarargs)
 {
-    props.propSetInt(define(kOfxParamTypeInteger, "int"), kOfxParamPropDefault, 0, 4);
-    props.propSetString(define(kOfxParamTypeString, "text"), kOfxParamPropDefault, 0, "start");
-    define(kOfxParamTypeRGBA, "colour");
-    define(kOfxParamTypeInteger2D, "size");
-    define(kOfxParamTypeCustom, "blob");
-    define(kOfxParamTypePushButton, "press");
+    props.propSetInt(define(ofx::kParamTypeInteger, "int"), ofx::kParamPropDefault, 0, 4);
+    props.propSetString(define(ofx::kParamTypeString, "text"), ofx::kParamPropDefault, 0, "start");
+    define(ofx::kParamTypeRGBA, "colour");
+    define(ofx::kParamTypeInteger2D, "size");
+    define(ofx::kParamTypeCustom, "blob");
+    define(ofx::kParamTypePushButton, "press");
 
     int i = 0;
-    EXPECT_EQ(suite.paramGetValue(handle("int"), &i), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("int"), &i), ofx::kStatOK);
     EXPECT_EQ(i, 4) << "the default";
-    EXPECT_EQ(suite.paramSetValue(handle("int"), 9), kOfxStatOK);
-    EXPECT_EQ(suite.paramGetValue(handle("int"), &i), kOfxStatOK);
+    EXPECT_EQ(suite.paramSetValue(handle("int"), 9), ofx::kStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("int"), &i), ofx::kStatOK);
     EXPECT_EQ(i, 9);
 
     const char* text = nullptr;
-    EXPECT_EQ(suite.paramGetValue(handle("text"), &text), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("text"), &text), ofx::kStatOK);
     EXPECT_STREQ(text, "start");
-    EXPECT_EQ(suite.paramSetValue(handle("text"), "changed"), kOfxStatOK);
-    EXPECT_EQ(suite.paramGetValue(handle("text"), &text), kOfxStatOK);
+    EXPECT_EQ(suite.paramSetValue(handle("text"), "changed"), ofx::kStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("text"), &text), ofx::kStatOK);
     EXPECT_STREQ(text, "changed");
 
-    EXPECT_EQ(suite.paramSetValue(handle("colour"), 0.1, 0.2, 0.3, 0.4), kOfxStatOK);
+    EXPECT_EQ(suite.paramSetValue(handle("colour"), 0.1, 0.2, 0.3, 0.4), ofx::kStatOK);
     double r, g, b, a;
-    EXPECT_EQ(suite.paramGetValue(handle("colour"), &r, &g, &b, &a), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("colour"), &r, &g, &b, &a), ofx::kStatOK);
     EXPECT_EQ(a, 0.4);
-    EXPECT_EQ(suite.paramSetValue(handle("size"), 640, 480), kOfxStatOK);
+    EXPECT_EQ(suite.paramSetValue(handle("size"), 640, 480), ofx::kStatOK);
     int w, h;
-    EXPECT_EQ(suite.paramGetValue(handle("size"), &w, &h), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValue(handle("size"), &w, &h), ofx::kStatOK);
     EXPECT_EQ(h, 480);
-    EXPECT_EQ(suite.paramSetValue(handle("blob"), "AAAA"), kOfxStatOK);
+    EXPECT_EQ(suite.paramSetValue(handle("blob"), "AAAA"), ofx::kStatOK);
     EXPECT_EQ(instance().params().find("blob")->getString(), "AAAA");
 
-    EXPECT_EQ(suite.paramGetValue(handle("press"), &i), kOfxStatErrBadHandle) << "a button has no value";
-    OfxParamHandle described;
+    EXPECT_EQ(suite.paramGetValue(handle("press"), &i), ofx::kStatErrBadHandle) << "a button has no value";
+    ofx::ParamHandle described;
     suite.paramGetHandle(descriptor.params().handle(), "int", &described, nullptr);
-    EXPECT_EQ(suite.paramSetValue(described, 1), kOfxStatErrBadHandle) << "a descriptor has no value";
+    EXPECT_EQ(suite.paramSetValue(described, 1), ofx::kStatErrBadHandle) << "a descriptor has no value";
 
     const auto writes = host.journal().valueWrites();
     ASSERT_EQ(writes.size(), 5u);
@@ -152,45 +152,45 @@ TEST_F(ParamSuiteTest, ValuesOfEveryKindTravelThroughVarargs)
 
 TEST_F(ParamSuiteTest, KeysInterpolateAndCanBeDeleted)
 {
-    define(kOfxParamTypeDouble, "blend");
-    define(kOfxParamTypeString, "label");
-    OfxParamHandle blend = handle("blend");
-    EXPECT_EQ(suite.paramSetValueAtTime(blend, 10.0, 1.0), kOfxStatOK);
-    EXPECT_EQ(suite.paramSetValueAtTime(blend, 0.0, 0.0), kOfxStatOK);
+    define(ofx::kParamTypeDouble, "blend");
+    define(ofx::kParamTypeString, "label");
+    ofx::ParamHandle blend = handle("blend");
+    EXPECT_EQ(suite.paramSetValueAtTime(blend, 10.0, 1.0), ofx::kStatOK);
+    EXPECT_EQ(suite.paramSetValueAtTime(blend, 0.0, 0.0), ofx::kStatOK);
     double v = -1;
-    EXPECT_EQ(suite.paramGetValueAtTime(blend, 2.5, &v), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValueAtTime(blend, 2.5, &v), ofx::kStatOK);
     EXPECT_DOUBLE_EQ(v, 0.25);
-    EXPECT_EQ(suite.paramGetValueAtTime(blend, 20.0, &v), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValueAtTime(blend, 20.0, &v), ofx::kStatOK);
     EXPECT_DOUBLE_EQ(v, 1.0);
-    EXPECT_EQ(suite.paramGetDerivative(blend, 5.0, &v), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetDerivative(blend, 5.0, &v), ofx::kStatOK);
     EXPECT_NEAR(v, 0.1, 1e-9);
-    EXPECT_EQ(suite.paramGetIntegral(blend, 0.0, 10.0, &v), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetIntegral(blend, 0.0, 10.0, &v), ofx::kStatOK);
     EXPECT_NEAR(v, 5.0, 1e-9);
 
     unsigned keys = 0;
-    EXPECT_EQ(suite.paramGetNumKeys(blend, &keys), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetNumKeys(blend, &keys), ofx::kStatOK);
     EXPECT_EQ(keys, 2u);
-    OfxTime t = -1;
-    EXPECT_EQ(suite.paramGetKeyTime(blend, 1, &t), kOfxStatOK);
+    ofx::Time t = -1;
+    EXPECT_EQ(suite.paramGetKeyTime(blend, 1, &t), ofx::kStatOK);
     EXPECT_EQ(t, 10.0);
-    EXPECT_EQ(suite.paramGetKeyTime(blend, 2, &t), kOfxStatErrBadIndex);
+    EXPECT_EQ(suite.paramGetKeyTime(blend, 2, &t), ofx::kStatErrBadIndex);
     int index = -1;
-    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, -1, &index), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, -1, &index), ofx::kStatOK);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, 1, &index), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, 1, &index), ofx::kStatOK);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, 0, &index), kOfxStatFailed);
+    EXPECT_EQ(suite.paramGetKeyIndex(blend, 5.0, 0, &index), ofx::kStatFailed);
 
-    EXPECT_EQ(suite.paramDeleteKey(blend, 3.0), kOfxStatErrBadIndex);
-    EXPECT_EQ(suite.paramDeleteKey(blend, 0.0), kOfxStatOK);
-    EXPECT_EQ(instance().params().find("blend")->properties().getInt(kOfxParamPropIsAnimating), 1);
-    EXPECT_EQ(suite.paramDeleteAllKeys(blend), kOfxStatOK);
-    EXPECT_EQ(suite.paramGetNumKeys(blend, &keys), kOfxStatOK);
+    EXPECT_EQ(suite.paramDeleteKey(blend, 3.0), ofx::kStatErrBadIndex);
+    EXPECT_EQ(suite.paramDeleteKey(blend, 0.0), ofx::kStatOK);
+    EXPECT_EQ(instance().params().find("blend")->properties().getInt(ofx::kParamPropIsAnimating), 1);
+    EXPECT_EQ(suite.paramDeleteAllKeys(blend), ofx::kStatOK);
+    EXPECT_EQ(suite.paramGetNumKeys(blend, &keys), ofx::kStatOK);
     EXPECT_EQ(keys, 0u);
-    EXPECT_EQ(suite.paramGetValueAtTime(blend, 0.0, &v), kOfxStatOK);
+    EXPECT_EQ(suite.paramGetValueAtTime(blend, 0.0, &v), ofx::kStatOK);
     EXPECT_DOUBLE_EQ(v, 1.0) << "the last key's value stays";
 
-    OfxParamHandle label = handle("label");
+    ofx::ParamHandle label = handle("label");
     suite.paramSetValueAtTime(label, 0.0, "a");
     suite.paramSetValueAtTime(label, 10.0, "b");
     const char* text = nullptr;
@@ -200,13 +200,13 @@ TEST_F(ParamSuiteTest, KeysInterpolateAndCanBeDeleted)
 
 TEST_F(ParamSuiteTest, EditBlocksNameTheWritesInside)
 {
-    define(kOfxParamTypeInteger, "n");
-    OfxParamSetHandle set = instance().params().handle();
-    EXPECT_EQ(suite.paramEditBegin(set, "store"), kOfxStatOK);
+    define(ofx::kParamTypeInteger, "n");
+    ofx::ParamSetHandle set = instance().params().handle();
+    EXPECT_EQ(suite.paramEditBegin(set, "store"), ofx::kStatOK);
     suite.paramSetValue(handle("n"), 1);
-    EXPECT_EQ(suite.paramEditEnd(set), kOfxStatOK);
+    EXPECT_EQ(suite.paramEditEnd(set), ofx::kStatOK);
     suite.paramSetValue(handle("n"), 2);
-    EXPECT_EQ(suite.paramEditEnd(set), kOfxStatFailed) << "no block open";
+    EXPECT_EQ(suite.paramEditEnd(set), ofx::kStatFailed) << "no block open";
 
     const auto writes = host.journal().valueWrites();
     ASSERT_EQ(writes.size(), 2u);
@@ -220,13 +220,13 @@ TEST_F(ParamSuiteTest, EditBlocksNameTheWritesInside)
 
 TEST_F(ParamSuiteTest, CopiesValuesAndKeysBetweenParametersOfOneType)
 {
-    define(kOfxParamTypeDouble, "from");
-    define(kOfxParamTypeDouble, "to");
-    define(kOfxParamTypeInteger, "other");
+    define(ofx::kParamTypeDouble, "from");
+    define(ofx::kParamTypeDouble, "to");
+    define(ofx::kParamTypeInteger, "other");
     suite.paramSetValueAtTime(handle("from"), 1.0, 3.0);
-    EXPECT_EQ(suite.paramCopy(handle("to"), handle("from"), 2.0, nullptr), kOfxStatOK);
+    EXPECT_EQ(suite.paramCopy(handle("to"), handle("from"), 2.0, nullptr), ofx::kStatOK);
     EXPECT_EQ(instance().params().find("to")->keyTimes(), std::vector<double>{3.0});
-    EXPECT_EQ(suite.paramCopy(handle("other"), handle("from"), 0.0, nullptr), kOfxStatErrValue);
+    EXPECT_EQ(suite.paramCopy(handle("other"), handle("from"), 0.0, nullptr), ofx::kStatErrValue);
 }
 
 }  // namespace

@@ -19,15 +19,15 @@ std::string nameOr(const char* name)
 }
 
 // A parameter that holds values: an instance of a valued type.
-Param* valuedParam(const char* fn, OfxParamHandle handle, OfxStatus& st)
+Param* valuedParam(const char* fn, ofx::ParamHandle handle, ofx::Status& st)
 {
     Param* p = Param::fromHandle(handle);
-    st = kOfxStatOK;
+    st = ofx::kStatOK;
     if (!p)
-        st = refuse(fn, "", kOfxStatErrBadHandle);
+        st = refuse(fn, "", ofx::kStatErrBadHandle);
     else if (!p->isInstance() || p->valueKind() == ValueKind::None)
-        st = refuse(fn, p->name() + (p->isInstance() ? " has no value" : " is a descriptor"), kOfxStatErrBadHandle);
-    return st == kOfxStatOK ? p : nullptr;
+        st = refuse(fn, p->name() + (p->isInstance() ? " has no value" : " is a descriptor"), ofx::kStatErrBadHandle);
+    return st == ofx::kStatOK ? p : nullptr;
 }
 
 void writeOut(Param& p, const ParamValue& v, va_list ap)
@@ -60,14 +60,14 @@ ParamValue readIn(Param& p, va_list ap)
 
 // Runs a change where the host runs parameter writes; one its interface thread never got to is
 // refused.
-OfxStatus hostWrite(const char* fn, const std::string& what, const std::function<OfxStatus()>& apply)
+ofx::Status hostWrite(const char* fn, const std::string& what, const std::function<ofx::Status()>& apply)
 {
     TestHost* host = TestHost::current();
     if (!host)
         return apply();
-    OfxStatus st = kOfxStatFailed;
+    ofx::Status st = ofx::kStatFailed;
     if (!host->onInterfaceThread([&] { st = apply(); }))
-        return refuse(fn, what + ": the interface thread did not run it within a minute", kOfxStatFailed);
+        return refuse(fn, what + ": the interface thread did not run it within a minute", ofx::kStatFailed);
     return st;
 }
 
@@ -80,85 +80,85 @@ void recordWrite(Param& p, const ParamValue& v, bool atTime, double time)
         p.owner()->notePluginEdit(p.name());
 }
 
-OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const char* name,
-                      OfxPropertySetHandle* propertySet)
+ofx::Status paramDefine(ofx::ParamSetHandle paramSet, const char* paramType, const char* name,
+                        ofx::PropertySetHandle* propertySet)
 {
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set)
-        return refuse("paramDefine", nameOr(name), kOfxStatErrBadHandle);
+        return refuse("paramDefine", nameOr(name), ofx::kStatErrBadHandle);
     if (!name || !*name || !paramType)
-        return refuse("paramDefine", nameOr(name), kOfxStatErrValue);
+        return refuse("paramDefine", nameOr(name), ofx::kStatErrValue);
     const std::string type = paramType;
     TestHost* host = TestHost::current();
-    if (type == kOfxParamTypePage && host && !host->config().pagesSupported)
-        return refuse("paramDefine", std::string(name) + " (no pages on this host)", kOfxStatErrUnsupported);
-    if (type == kOfxParamTypeParametric || type == kOfxParamTypeStrChoice || type == kOfxParamTypeBytes)
-        return refuse("paramDefine", std::string(name) + " " + type, kOfxStatErrUnsupported);
+    if (type == ofx::kParamTypePage && host && !host->config().pagesSupported)
+        return refuse("paramDefine", std::string(name) + " (no pages on this host)", ofx::kStatErrUnsupported);
+    if (type == ofx::kParamTypeParametric || type == ofx::kParamTypeStrChoice || type == ofx::kParamTypeBytes)
+        return refuse("paramDefine", std::string(name) + " " + type, ofx::kStatErrUnsupported);
     if (!isParamType(type))
-        return refuse("paramDefine", std::string(name) + " " + type, kOfxStatErrUnknown);
+        return refuse("paramDefine", std::string(name) + " " + type, ofx::kStatErrUnknown);
     if (set->forInstance())
-        return refuse("paramDefine", std::string(name) + " on an instance", kOfxStatErrBadHandle);
+        return refuse("paramDefine", std::string(name) + " on an instance", ofx::kStatErrBadHandle);
     if (set->find(name))
-        return refuse("paramDefine", name, kOfxStatErrExists);
+        return refuse("paramDefine", name, ofx::kStatErrExists);
     Param& p = set->add(std::make_unique<Param>(name, type));
     if (propertySet)
         *propertySet = p.properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetHandle(OfxParamSetHandle paramSet, const char* name, OfxParamHandle* param,
-                         OfxPropertySetHandle* propertySet)
+ofx::Status paramGetHandle(ofx::ParamSetHandle paramSet, const char* name, ofx::ParamHandle* param,
+                           ofx::PropertySetHandle* propertySet)
 {
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set || !param)
-        return refuse("paramGetHandle", nameOr(name), kOfxStatErrBadHandle);
+        return refuse("paramGetHandle", nameOr(name), ofx::kStatErrBadHandle);
     Param* p = name ? set->find(name) : nullptr;
     if (!p)
-        return refuse("paramGetHandle", nameOr(name), kOfxStatErrUnknown);
+        return refuse("paramGetHandle", nameOr(name), ofx::kStatErrUnknown);
     *param = p->handle();
     if (propertySet)
         *propertySet = p->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle* propHandle)
+ofx::Status paramSetGetPropertySet(ofx::ParamSetHandle paramSet, ofx::PropertySetHandle* propHandle)
 {
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set || !propHandle)
-        return refuse("paramSetGetPropertySet", "", kOfxStatErrBadHandle);
+        return refuse("paramSetGetPropertySet", "", ofx::kStatErrBadHandle);
     *propHandle = set->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* propHandle)
+ofx::Status paramGetPropertySet(ofx::ParamHandle param, ofx::PropertySetHandle* propHandle)
 {
     Param* p = Param::fromHandle(param);
     if (!p || !propHandle)
-        return refuse("paramGetPropertySet", "", kOfxStatErrBadHandle);
+        return refuse("paramGetPropertySet", "", ofx::kStatErrBadHandle);
     *propHandle = p->properties().handle();
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetValue(OfxParamHandle paramHandle, ...)
+ofx::Status paramGetValue(ofx::ParamHandle paramHandle, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetValue", paramHandle, st);
     if (!p)
         return st;
     TestHost* host = TestHost::current();
-    if (const std::optional<OfxStatus> failure = host ? host->takeInjectedFailure("paramGetValue", p->name())
+    if (const std::optional<ofx::Status> failure = host ? host->takeInjectedFailure("paramGetValue", p->name())
                                                       : std::nullopt)
         return *failure;
     va_list ap;
     va_start(ap, paramHandle);
     writeOut(*p, p->valueAt(host ? host->time() : 0.0), ap);
     va_end(ap);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
+ofx::Status paramGetValueAtTime(ofx::ParamHandle paramHandle, ofx::Time time, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetValueAtTime", paramHandle, st);
     if (!p)
         return st;
@@ -166,18 +166,18 @@ OfxStatus paramGetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
     va_start(ap, time);
     writeOut(*p, p->valueAt(time), ap);
     va_end(ap);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
 // Derivative and integral of the piecewise-linear curve, for the double kinds.
-OfxStatus paramGetDerivative(OfxParamHandle paramHandle, OfxTime time, ...)
+ofx::Status paramGetDerivative(ofx::ParamHandle paramHandle, ofx::Time time, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetDerivative", paramHandle, st);
     if (!p)
         return st;
     if (p->valueKind() != ValueKind::Double)
-        return refuse("paramGetDerivative", p->name() + " is not a double parameter", kOfxStatErrBadHandle);
+        return refuse("paramGetDerivative", p->name() + " is not a double parameter", ofx::kStatErrBadHandle);
     const double h = 1e-4;
     const ParamValue a = p->valueAt(time - h), b = p->valueAt(time + h);
     ParamValue d;
@@ -187,17 +187,17 @@ OfxStatus paramGetDerivative(OfxParamHandle paramHandle, OfxTime time, ...)
     va_start(ap, time);
     writeOut(*p, d, ap);
     va_end(ap);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetIntegral(OfxParamHandle paramHandle, OfxTime time1, OfxTime time2, ...)
+ofx::Status paramGetIntegral(ofx::ParamHandle paramHandle, ofx::Time time1, ofx::Time time2, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetIntegral", paramHandle, st);
     if (!p)
         return st;
     if (p->valueKind() != ValueKind::Double)
-        return refuse("paramGetIntegral", p->name() + " is not a double parameter", kOfxStatErrBadHandle);
+        return refuse("paramGetIntegral", p->name() + " is not a double parameter", ofx::kStatErrBadHandle);
     // Trapezoids between the ends and every key in between are exact for linear segments.
     std::vector<double> times{time1};
     for (double t : p->keyTimes())
@@ -216,12 +216,12 @@ OfxStatus paramGetIntegral(OfxParamHandle paramHandle, OfxTime time1, OfxTime ti
     va_start(ap, time2);
     writeOut(*p, sum, ap);
     va_end(ap);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramSetValue(OfxParamHandle paramHandle, ...)
+ofx::Status paramSetValue(ofx::ParamHandle paramHandle, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramSetValue", paramHandle, st);
     if (!p)
         return st;
@@ -239,13 +239,13 @@ OfxStatus paramSetValue(OfxParamHandle paramHandle, ...)
         else
             p->setValue(v);
         recordWrite(*p, v, keyed, now);
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramSetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
+ofx::Status paramSetValueAtTime(ofx::ParamHandle paramHandle, ofx::Time time, ...)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramSetValueAtTime", paramHandle, st);
     if (!p)
         return st;
@@ -256,79 +256,79 @@ OfxStatus paramSetValueAtTime(OfxParamHandle paramHandle, OfxTime time, ...)
     return hostWrite("paramSetValueAtTime", p->name(), [p, &v, time] {
         p->setValueAtTime(time, v);
         recordWrite(*p, v, true, time);
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramGetNumKeys(OfxParamHandle paramHandle, unsigned int* numberOfKeys)
+ofx::Status paramGetNumKeys(ofx::ParamHandle paramHandle, unsigned int* numberOfKeys)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetNumKeys", paramHandle, st);
     if (!p)
         return st;
     if (!numberOfKeys)
-        return refuse("paramGetNumKeys", p->name(), kOfxStatErrValue);
+        return refuse("paramGetNumKeys", p->name(), ofx::kStatErrValue);
     *numberOfKeys = unsigned(p->keyTimes().size());
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus paramGetKeyTime(OfxParamHandle paramHandle, unsigned int nthKey, OfxTime* time)
+ofx::Status paramGetKeyTime(ofx::ParamHandle paramHandle, unsigned int nthKey, ofx::Time* time)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetKeyTime", paramHandle, st);
     if (!p)
         return st;
     const std::vector<double> keys = p->keyTimes();
     if (nthKey >= keys.size() || !time)
-        return refuse("paramGetKeyTime", p->name() + " key " + std::to_string(nthKey), kOfxStatErrBadIndex);
+        return refuse("paramGetKeyTime", p->name() + " key " + std::to_string(nthKey), ofx::kStatErrBadIndex);
     *time = keys[nthKey];
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
 // direction 0: the key at time; -1: the last key before; 1: the first key after.
-OfxStatus paramGetKeyIndex(OfxParamHandle paramHandle, OfxTime time, int direction, int* index)
+ofx::Status paramGetKeyIndex(ofx::ParamHandle paramHandle, ofx::Time time, int direction, int* index)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramGetKeyIndex", paramHandle, st);
     if (!p)
         return st;
     if (!index)
-        return refuse("paramGetKeyIndex", p->name(), kOfxStatErrValue);
+        return refuse("paramGetKeyIndex", p->name(), ofx::kStatErrValue);
     const std::vector<double> keys = p->keyTimes();
     for (int i = 0; i < int(keys.size()); ++i) {
         const double t = keys[size_t(i)];
         if ((direction == 0 && t == time) || (direction > 0 && t > time)) {
             *index = i;
-            return kOfxStatOK;
+            return ofx::kStatOK;
         }
     }
     if (direction < 0)
         for (int i = int(keys.size()) - 1; i >= 0; --i)
             if (keys[size_t(i)] < time) {
                 *index = i;
-                return kOfxStatOK;
+                return ofx::kStatOK;
             }
-    return kOfxStatFailed;  // no such key: an answer, not a misuse
+    return ofx::kStatFailed;  // no such key: an answer, not a misuse
 }
 
-OfxStatus paramDeleteKey(OfxParamHandle paramHandle, OfxTime time)
+ofx::Status paramDeleteKey(ofx::ParamHandle paramHandle, ofx::Time time)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramDeleteKey", paramHandle, st);
     if (!p)
         return st;
     return hostWrite("paramDeleteKey", p->name(), [p, time] {
         if (!p->deleteKey(time))
-            return refuse("paramDeleteKey", p->name() + " has no key at " + std::to_string(time), kOfxStatErrBadIndex);
+            return refuse("paramDeleteKey", p->name() + " has no key at " + std::to_string(time), ofx::kStatErrBadIndex);
         if (p->owner())
             p->owner()->notePluginEdit(p->name());
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramDeleteAllKeys(OfxParamHandle paramHandle)
+ofx::Status paramDeleteAllKeys(ofx::ParamHandle paramHandle)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* p = valuedParam("paramDeleteAllKeys", paramHandle, st);
     if (!p)
         return st;
@@ -336,13 +336,13 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle paramHandle)
         p->deleteAllKeys();
         if (p->owner())
             p->owner()->notePluginEdit(p->name());
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset, const OfxRangeD*)
+ofx::Status paramCopy(ofx::ParamHandle paramTo, ofx::ParamHandle paramFrom, ofx::Time dstOffset, const OfxRangeD*)
 {
-    OfxStatus st;
+    ofx::Status st;
     Param* to = valuedParam("paramCopy", paramTo, st);
     if (!to)
         return st;
@@ -350,45 +350,45 @@ OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime ds
     if (!from)
         return st;
     if (to->type() != from->type())
-        return refuse("paramCopy", from->name() + " to " + to->name() + ": different types", kOfxStatErrValue);
+        return refuse("paramCopy", from->name() + " to " + to->name() + ": different types", ofx::kStatErrValue);
     return hostWrite("paramCopy", to->name(), [to, from, dstOffset] {
         to->copyFrom(*from, dstOffset);
         if (to->owner())
             to->owner()->notePluginEdit(to->name());
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name)
+ofx::Status paramEditBegin(ofx::ParamSetHandle paramSet, const char* name)
 {
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set)
-        return refuse("paramEditBegin", nameOr(name), kOfxStatErrBadHandle);
+        return refuse("paramEditBegin", nameOr(name), ofx::kStatErrBadHandle);
     const std::string block = nameOr(name);
     return hostWrite("paramEditBegin", block, [set, &block] {
         set->beginEdit(block);
         if (TestHost* h = TestHost::current())
             h->journal().editBlock(EditBlock{block, false});
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-OfxStatus paramEditEnd(OfxParamSetHandle paramSet)
+ofx::Status paramEditEnd(ofx::ParamSetHandle paramSet)
 {
     ParamSet* set = ParamSet::fromHandle(paramSet);
     if (!set)
-        return refuse("paramEditEnd", "", kOfxStatErrBadHandle);
+        return refuse("paramEditEnd", "", ofx::kStatErrBadHandle);
     return hostWrite("paramEditEnd", "", [set] {
         const std::string name = set->openEdit();
         if (!set->endEdit())
-            return refuse("paramEditEnd", "no edit block open", kOfxStatFailed);
+            return refuse("paramEditEnd", "no edit block open", ofx::kStatFailed);
         if (TestHost* h = TestHost::current())
             h->journal().editBlock(EditBlock{name, true});
-        return kOfxStatOK;
+        return ofx::kStatOK;
     });
 }
 
-const OfxParameterSuiteV1 kSuite = {
+const ofx::ParameterSuiteV1 kSuite = {
     paramDefine,     paramGetHandle,     paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
     paramGetValueAtTime, paramGetDerivative, paramGetIntegral,   paramSetValue,       paramSetValueAtTime,
     paramGetNumKeys, paramGetKeyTime,    paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
@@ -397,7 +397,7 @@ const OfxParameterSuiteV1 kSuite = {
 
 }  // namespace
 
-const OfxParameterSuiteV1* parameterSuiteV1()
+const ofx::ParameterSuiteV1* parameterSuiteV1()
 {
     return &kSuite;
 }

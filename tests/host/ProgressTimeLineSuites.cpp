@@ -6,61 +6,61 @@
 namespace testhost {
 namespace {
 
-TestHost* hostFor(const char* fn, void* instance, OfxStatus& st)
+TestHost* hostFor(const char* fn, void* instance, ofx::Status& st)
 {
     Effect* e = Effect::fromHandle(instance);
     TestHost* host = TestHost::current();
-    st = kOfxStatOK;
+    st = ofx::kStatOK;
     if (!e || !e->isInstance() || !host) {
-        st = refuse(fn, "", kOfxStatErrBadHandle);
+        st = refuse(fn, "", ofx::kStatErrBadHandle);
         return nullptr;
     }
     return host;
 }
 
-OfxStatus progressStartV2(void* effectInstance, const char* label, const char* messageId)
+ofx::Status progressStartV2(void* effectInstance, const char* label, const char* messageId)
 {
-    OfxStatus st;
+    ofx::Status st;
     if (TestHost* host = hostFor("progressStart", effectInstance, st))
         host->journal().progress(ProgressEvent{"start", label ? label : "", messageId ? messageId : "", 0.0});
     return st;
 }
 
-OfxStatus progressStartV1(void* effectInstance, const char* label)
+ofx::Status progressStartV1(void* effectInstance, const char* label)
 {
     return progressStartV2(effectInstance, label, nullptr);
 }
 
-OfxStatus progressUpdate(void* effectInstance, double progress)
+ofx::Status progressUpdate(void* effectInstance, double progress)
 {
-    OfxStatus st;
+    ofx::Status st;
     TestHost* host = hostFor("progressUpdate", effectInstance, st);
     if (!host)
         return st;
     host->journal().progress(ProgressEvent{"update", "", "", progress});
-    return host->config().progressCancelled ? kOfxStatReplyNo : kOfxStatOK;
+    return host->config().progressCancelled ? ofx::kStatReplyNo : ofx::kStatOK;
 }
 
-OfxStatus progressEnd(void* effectInstance)
+ofx::Status progressEnd(void* effectInstance)
 {
-    OfxStatus st;
+    ofx::Status st;
     if (TestHost* host = hostFor("progressEnd", effectInstance, st))
         host->journal().progress(ProgressEvent{"end", "", "", 1.0});
     return st;
 }
 
-OfxStatus getTime(void* instance, double* time)
+ofx::Status getTime(void* instance, double* time)
 {
-    OfxStatus st;
+    ofx::Status st;
     TestHost* host = hostFor("getTime", instance, st);
     if (host && time)
         *time = host->time();
-    return host && !time ? refuse("getTime", "", kOfxStatErrValue) : st;
+    return host && !time ? refuse("getTime", "", ofx::kStatErrValue) : st;
 }
 
-OfxStatus gotoTime(void* instance, double time)
+ofx::Status gotoTime(void* instance, double time)
 {
-    OfxStatus st;
+    ofx::Status st;
     if (TestHost* host = hostFor("gotoTime", instance, st)) {
         host->setTime(time);
         host->journal().timeChange(time);
@@ -68,36 +68,36 @@ OfxStatus gotoTime(void* instance, double time)
     return st;
 }
 
-OfxStatus getTimeBounds(void* instance, double* firstTime, double* lastTime)
+ofx::Status getTimeBounds(void* instance, double* firstTime, double* lastTime)
 {
-    OfxStatus st;
+    ofx::Status st;
     TestHost* host = hostFor("getTimeBounds", instance, st);
     if (!host)
         return st;
     if (!firstTime || !lastTime)
-        return refuse("getTimeBounds", "", kOfxStatErrValue);
+        return refuse("getTimeBounds", "", ofx::kStatErrValue);
     *firstTime = host->config().firstTime;
     *lastTime = host->config().lastTime;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-const OfxProgressSuiteV1 kProgressV1 = {progressStartV1, progressUpdate, progressEnd};
-const OfxProgressSuiteV2 kProgressV2 = {progressStartV2, progressUpdate, progressEnd};
-const OfxTimeLineSuiteV1 kTimeLine = {getTime, gotoTime, getTimeBounds};
+const ofx::ProgressSuiteV1 kProgressV1 = {progressStartV1, progressUpdate, progressEnd};
+const ofx::ProgressSuiteV2 kProgressV2 = {progressStartV2, progressUpdate, progressEnd};
+const ofx::TimeLineSuiteV1 kTimeLine = {getTime, gotoTime, getTimeBounds};
 
 }  // namespace
 
-const OfxProgressSuiteV1* progressSuiteV1()
+const ofx::ProgressSuiteV1* progressSuiteV1()
 {
     return &kProgressV1;
 }
 
-const OfxProgressSuiteV2* progressSuiteV2()
+const ofx::ProgressSuiteV2* progressSuiteV2()
 {
     return &kProgressV2;
 }
 
-const OfxTimeLineSuiteV1* timeLineSuiteV1()
+const ofx::TimeLineSuiteV1* timeLineSuiteV1()
 {
     return &kTimeLine;
 }

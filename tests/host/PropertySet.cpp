@@ -215,17 +215,17 @@ bool PropertySet::writtenByPlugin(const std::string& name) const
     return false;
 }
 
-OfxStatus PropertySet::checkAccess(const char* name, PropType type, bool write, Property*& out)
+ofx::Status PropertySet::checkAccess(const char* name, PropType type, bool write, Property*& out)
 {
     if (!name)
-        return kOfxStatErrUnknown;
+        return ofx::kStatErrUnknown;
     auto it = properties_.find(name);
     if (it == properties_.end())
-        return kOfxStatErrUnknown;
+        return ofx::kStatErrUnknown;
     if (it->second.type != type || (write && !it->second.pluginWritable))
-        return kOfxStatErrValue;
+        return ofx::kStatErrValue;
     out = &it->second;
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
 void PropertySet::recordWrite(const std::string& name, int index, const Property& p)
@@ -235,111 +235,111 @@ void PropertySet::recordWrite(const std::string& name, int index, const Property
         writtenNames_.push_back(name);
 }
 
-OfxStatus PropertySet::pluginSet(const char* name, int index, PropValue value)
+ofx::Status PropertySet::pluginSet(const char* name, int index, PropValue value)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, typeOf(value), true, p))
+    if (ofx::Status st = checkAccess(name, typeOf(value), true, p))
         return st;
     const int size = int(p->values.size());
     // A list grows by one when the plug-in writes just past its end.
     const bool inRange = index >= 0 && (index < size || (p->dimension < 0 && index == size));
     if (!inRange)
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     if (index == size)
         p->values.push_back(value);
     else
         p->values[size_t(index)] = value;
     recordWrite(name, index, *p);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginSetN(const char* name, PropType type, const std::vector<PropValue>& values)
+ofx::Status PropertySet::pluginSetN(const char* name, PropType type, const std::vector<PropValue>& values)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, type, true, p))
+    if (ofx::Status st = checkAccess(name, type, true, p))
         return st;
     const int count = int(values.size());
     if (p->dimension >= 0 && count > p->dimension)
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     if (p->dimension < 0)
         p->values = values;
     else
         std::copy(values.begin(), values.end(), p->values.begin());
     recordWrite(name, -1, *p);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginGet(const char* name, int index, PropType type, PropValue& out)
+ofx::Status PropertySet::pluginGet(const char* name, int index, PropType type, PropValue& out)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, type, false, p))
+    if (ofx::Status st = checkAccess(name, type, false, p))
         return st;
     if (index < 0 || index >= int(p->values.size()))
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     out = p->values[size_t(index)];
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginGetN(const char* name, int count, PropType type, std::vector<PropValue>& out)
+ofx::Status PropertySet::pluginGetN(const char* name, int count, PropType type, std::vector<PropValue>& out)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, type, false, p))
+    if (ofx::Status st = checkAccess(name, type, false, p))
         return st;
     if (count < 0 || count > int(p->values.size()))
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     out.assign(p->values.begin(), p->values.begin() + count);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginGetString(const char* name, int index, char** out)
+ofx::Status PropertySet::pluginGetString(const char* name, int index, char** out)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, PropType::String, false, p))
+    if (ofx::Status st = checkAccess(name, PropType::String, false, p))
         return st;
     if (index < 0 || index >= int(p->values.size()))
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     *out = const_cast<char*>(std::get<std::string>(p->values[size_t(index)]).c_str());
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginGetStringN(const char* name, int count, char** out)
+ofx::Status PropertySet::pluginGetStringN(const char* name, int count, char** out)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Property* p = nullptr;
-    if (OfxStatus st = checkAccess(name, PropType::String, false, p))
+    if (ofx::Status st = checkAccess(name, PropType::String, false, p))
         return st;
     if (count < 0 || count > int(p->values.size()))
-        return kOfxStatErrBadIndex;
+        return ofx::kStatErrBadIndex;
     for (int i = 0; i < count; ++i)
         out[i] = const_cast<char*>(std::get<std::string>(p->values[size_t(i)]).c_str());
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginReset(const char* name)
+ofx::Status PropertySet::pluginReset(const char* name)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!name || !properties_.count(name))
-        return kOfxStatErrUnknown;
+        return ofx::kStatErrUnknown;
     Property& p = properties_[name];
     if (!p.pluginWritable)
-        return kOfxStatErrValue;
+        return ofx::kStatErrValue;
     p.values = p.defaults;
     recordWrite(name, -1, p);
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
-OfxStatus PropertySet::pluginGetDimension(const char* name, int* count)
+ofx::Status PropertySet::pluginGetDimension(const char* name, int* count)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!name || !properties_.count(name))
-        return kOfxStatErrUnknown;
+        return ofx::kStatErrUnknown;
     *count = int(properties_[name].values.size());
-    return kOfxStatOK;
+    return ofx::kStatOK;
 }
 
 }  // namespace testhost

@@ -4,7 +4,7 @@
 // reads and writes freely. Every write by the plug-in is kept, in order, for tests.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/HostObject.h"
 
 #include <map>
@@ -38,8 +38,8 @@ public:
     PropertySet(const PropertySet& other, std::string label);
 
     const std::string& label() const { return label_; }
-    OfxPropertySetHandle handle() { return reinterpret_cast<OfxPropertySetHandle>(static_cast<HostObject*>(this)); }
-    static PropertySet* fromHandle(OfxPropertySetHandle handle) { return lookup<PropertySet>(handle); }
+    ofx::PropertySetHandle handle() { return reinterpret_cast<ofx::PropertySetHandle>(static_cast<HostObject*>(this)); }
+    static PropertySet* fromHandle(ofx::PropertySetHandle handle) { return lookup<PropertySet>(handle); }
 
     // Declarations (host side). dimension -1 makes a variable-length list.
     PropertySet& declare(const std::string& name, PropType type, int dimension, bool pluginWritable,
@@ -73,15 +73,15 @@ public:
     bool writtenByPlugin(const std::string& name) const;
 
     // Plug-in side, as the property suite behaves.
-    OfxStatus pluginSet(const char* name, int index, PropValue value);
-    OfxStatus pluginSetN(const char* name, PropType type, const std::vector<PropValue>& values);
-    OfxStatus pluginGet(const char* name, int index, PropType type, PropValue& out);
-    OfxStatus pluginGetN(const char* name, int count, PropType type, std::vector<PropValue>& out);
+    ofx::Status pluginSet(const char* name, int index, PropValue value);
+    ofx::Status pluginSetN(const char* name, PropType type, const std::vector<PropValue>& values);
+    ofx::Status pluginGet(const char* name, int index, PropType type, PropValue& out);
+    ofx::Status pluginGetN(const char* name, int count, PropType type, std::vector<PropValue>& out);
     // Strings handed to the plug-in stay valid until the property changes.
-    OfxStatus pluginGetString(const char* name, int index, char** out);
-    OfxStatus pluginGetStringN(const char* name, int count, char** out);
-    OfxStatus pluginReset(const char* name);
-    OfxStatus pluginGetDimension(const char* name, int* count);
+    ofx::Status pluginGetString(const char* name, int index, char** out);
+    ofx::Status pluginGetStringN(const char* name, int count, char** out);
+    ofx::Status pluginReset(const char* name);
+    ofx::Status pluginGetDimension(const char* name, int* count);
 
 private:
     struct Property {
@@ -92,7 +92,7 @@ private:
         std::vector<PropValue> values;
     };
     const Property& find(const std::string& name) const;
-    OfxStatus checkAccess(const char* name, PropType type, bool write, Property*& out);
+    ofx::Status checkAccess(const char* name, PropType type, bool write, Property*& out);
     void recordWrite(const std::string& name, int index, const Property& p);
 
     std::string label_;

@@ -24,46 +24,46 @@ protected:
     }
     TestHost host;
     PropertySet set;
-    const OfxPropertySuiteV1& suite = *propertySuiteV1();
-    OfxPropertySetHandle h() { return set.handle(); }
+    const ofx::PropertySuiteV1& suite = *propertySuiteV1();
+    ofx::PropertySetHandle h() { return set.handle(); }
 };
 
 TEST_F(PropertySuiteTest, ReadsAndWritesDeclaredProperties)
 {
     int ints[2] = {0, 0};
-    EXPECT_EQ(suite.propGetIntN(h(), "fixedInt", 2, ints), kOfxStatOK);
+    EXPECT_EQ(suite.propGetIntN(h(), "fixedInt", 2, ints), ofx::kStatOK);
     EXPECT_EQ(ints[0], 1);
     EXPECT_EQ(ints[1], 2);
-    EXPECT_EQ(suite.propSetInt(h(), "fixedInt", 1, 7), kOfxStatOK);
+    EXPECT_EQ(suite.propSetInt(h(), "fixedInt", 1, 7), ofx::kStatOK);
     EXPECT_EQ(set.getInt("fixedInt", 1), 7);
 
     double d = 0;
-    EXPECT_EQ(suite.propGetDouble(h(), "readOnlyDouble", 0, &d), kOfxStatOK);
+    EXPECT_EQ(suite.propGetDouble(h(), "readOnlyDouble", 0, &d), ofx::kStatOK);
     EXPECT_EQ(d, 0.5);
 
     char* text = nullptr;
-    EXPECT_EQ(suite.propSetString(h(), "label", 0, "hello"), kOfxStatOK);
-    EXPECT_EQ(suite.propGetString(h(), "label", 0, &text), kOfxStatOK);
+    EXPECT_EQ(suite.propSetString(h(), "label", 0, "hello"), ofx::kStatOK);
+    EXPECT_EQ(suite.propGetString(h(), "label", 0, &text), ofx::kStatOK);
     EXPECT_STREQ(text, "hello");
 
     int dim = -1;
-    EXPECT_EQ(suite.propGetDimension(h(), "fixedInt", &dim), kOfxStatOK);
+    EXPECT_EQ(suite.propGetDimension(h(), "fixedInt", &dim), ofx::kStatOK);
     EXPECT_EQ(dim, 2);
-    EXPECT_EQ(suite.propReset(h(), "label"), kOfxStatOK);
+    EXPECT_EQ(suite.propReset(h(), "label"), ofx::kStatOK);
     EXPECT_EQ(set.getString("label"), "a");
     EXPECT_TRUE(host.journal().refusedCalls().empty());
 }
 
 TEST_F(PropertySuiteTest, ListGrowsOnlyByAppending)
 {
-    EXPECT_EQ(suite.propSetString(h(), "list", 0, "first"), kOfxStatOK);
-    EXPECT_EQ(suite.propSetString(h(), "list", 1, "second"), kOfxStatOK);
-    EXPECT_EQ(suite.propSetString(h(), "list", 3, "gap"), kOfxStatErrBadIndex);
+    EXPECT_EQ(suite.propSetString(h(), "list", 0, "first"), ofx::kStatOK);
+    EXPECT_EQ(suite.propSetString(h(), "list", 1, "second"), ofx::kStatOK);
+    EXPECT_EQ(suite.propSetString(h(), "list", 3, "gap"), ofx::kStatErrBadIndex);
     const char* three[] = {"x", "y", "z"};
-    EXPECT_EQ(suite.propSetStringN(h(), "list", 3, three), kOfxStatOK);
+    EXPECT_EQ(suite.propSetStringN(h(), "list", 3, three), ofx::kStatOK);
     EXPECT_EQ(set.getStrings("list"), (std::vector<std::string>{"x", "y", "z"}));
     char* back[3];
-    EXPECT_EQ(suite.propGetStringN(h(), "list", 3, back), kOfxStatOK);
+    EXPECT_EQ(suite.propGetStringN(h(), "list", 3, back), ofx::kStatOK);
     EXPECT_STREQ(back[2], "z");
 }
 
@@ -74,7 +74,7 @@ TEST_F(PropertySuiteTest, MisuseGetsTheStatusTheApiPrescribes)
     char* s = nullptr;
     void* p = nullptr;
     int many[3];
-    OfxPropertySetHandle stale;
+    ofx::PropertySetHandle stale;
     {
         PropertySet temporary("temporary");
         stale = temporary.handle();
@@ -82,25 +82,25 @@ TEST_F(PropertySuiteTest, MisuseGetsTheStatusTheApiPrescribes)
     int notAHandle = 0;
     const struct Case {
         const char* what;
-        std::function<OfxStatus()> call;
-        OfxStatus expected;
+        std::function<ofx::Status()> call;
+        ofx::Status expected;
     } cases[] = {
-        {"unknown property", [&] { return suite.propGetInt(h(), "nope", 0, &i); }, kOfxStatErrUnknown},
-        {"unknown property set", [&] { return suite.propSetInt(h(), "nope", 0, 1); }, kOfxStatErrUnknown},
-        {"unknown dimension", [&] { return suite.propGetDimension(h(), "nope", &i); }, kOfxStatErrUnknown},
-        {"int read as double", [&] { return suite.propGetDouble(h(), "fixedInt", 0, &d); }, kOfxStatErrValue},
-        {"string set as int", [&] { return suite.propSetInt(h(), "label", 0, 3); }, kOfxStatErrValue},
-        {"pointer read as string", [&] { return suite.propGetString(h(), "data", 0, &s); }, kOfxStatErrValue},
-        {"read-only written", [&] { return suite.propSetDouble(h(), "readOnlyDouble", 0, 1.0); }, kOfxStatErrValue},
-        {"index past fixed end", [&] { return suite.propSetInt(h(), "fixedInt", 2, 1); }, kOfxStatErrBadIndex},
-        {"negative index", [&] { return suite.propGetInt(h(), "fixedInt", -1, &i); }, kOfxStatErrBadIndex},
-        {"read past end", [&] { return suite.propGetIntN(h(), "fixedInt", 3, many); }, kOfxStatErrBadIndex},
-        {"too many set", [&] { return suite.propSetIntN(h(), "fixedInt", 3, many); }, kOfxStatErrBadIndex},
-        {"read of empty list", [&] { return suite.propGetString(h(), "list", 0, &s); }, kOfxStatErrBadIndex},
-        {"null handle", [&] { return suite.propGetPointer(nullptr, "data", 0, &p); }, kOfxStatErrBadHandle},
-        {"destroyed set", [&] { return suite.propGetInt(stale, "fixedInt", 0, &i); }, kOfxStatErrBadHandle},
-        {"not a handle", [&] { return suite.propGetInt((OfxPropertySetHandle)&notAHandle, "fixedInt", 0, &i); },
-         kOfxStatErrBadHandle},
+        {"unknown property", [&] { return suite.propGetInt(h(), "nope", 0, &i); }, ofx::kStatErrUnknown},
+        {"unknown property set", [&] { return suite.propSetInt(h(), "nope", 0, 1); }, ofx::kStatErrUnknown},
+        {"unknown dimension", [&] { return suite.propGetDimension(h(), "nope", &i); }, ofx::kStatErrUnknown},
+        {"int read as double", [&] { return suite.propGetDouble(h(), "fixedInt", 0, &d); }, ofx::kStatErrValue},
+        {"string set as int", [&] { return suite.propSetInt(h(), "label", 0, 3); }, ofx::kStatErrValue},
+        {"pointer read as string", [&] { return suite.propGetString(h(), "data", 0, &s); }, ofx::kStatErrValue},
+        {"read-only written", [&] { return suite.propSetDouble(h(), "readOnlyDouble", 0, 1.0); }, ofx::kStatErrValue},
+        {"index past fixed end", [&] { return suite.propSetInt(h(), "fixedInt", 2, 1); }, ofx::kStatErrBadIndex},
+        {"negative index", [&] { return suite.propGetInt(h(), "fixedInt", -1, &i); }, ofx::kStatErrBadIndex},
+        {"read past end", [&] { return suite.propGetIntN(h(), "fixedInt", 3, many); }, ofx::kStatErrBadIndex},
+        {"too many set", [&] { return suite.propSetIntN(h(), "fixedInt", 3, many); }, ofx::kStatErrBadIndex},
+        {"read of empty list", [&] { return suite.propGetString(h(), "list", 0, &s); }, ofx::kStatErrBadIndex},
+        {"null handle", [&] { return suite.propGetPointer(nullptr, "data", 0, &p); }, ofx::kStatErrBadHandle},
+        {"destroyed set", [&] { return suite.propGetInt(stale, "fixedInt", 0, &i); }, ofx::kStatErrBadHandle},
+        {"not a handle", [&] { return suite.propGetInt((ofx::PropertySetHandle)&notAHandle, "fixedInt", 0, &i); },
+         ofx::kStatErrBadHandle},
     };
     for (const Case& c : cases) {
         host.journal().clear();

@@ -6,76 +6,82 @@ namespace testhost {
 
 void declareHostProperties(PropertySet& p, const HostConfig& c)
 {
-    p.declareInt(kOfxPropAPIVersion, {1, 4});
-    p.declareString(kOfxPropType, {kOfxTypeImageEffectHost});
-    p.declareString(kOfxPropName, {c.name});
-    p.declareString(kOfxPropLabel, {c.label});
-    p.declareInt(kOfxPropVersion, c.version);
-    p.declareString(kOfxPropVersionLabel, {c.versionLabel});
-    p.declarePointer(kOfxPropHostOSHandle);
-    p.declareInt(kOfxImageEffectHostPropIsBackground, {0});
-    p.declareString(kOfxImageEffectHostPropNativeOrigin, {"OfxHostNativeOriginBottomLeft"});
-    p.declareInt(kOfxImageEffectPropSupportsOverlays, {0});
-    p.declareInt(kOfxImageEffectPropSupportsMultiResolution, {1});
-    p.declareInt(kOfxImageEffectPropSupportsTiles, {1});
-    p.declareInt(kOfxImageEffectPropTemporalClipAccess, {1});
-    p.declareString(kOfxImageEffectPropSupportedComponents,
-                    {kOfxImageComponentRGBA, kOfxImageComponentRGB, kOfxImageComponentAlpha});
-    p.declareString(kOfxImageEffectPropSupportedContexts, {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral});
-    p.declareString(kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthByte, kOfxBitDepthShort, kOfxBitDepthFloat});
-    p.declareInt(kOfxImageEffectPropSupportsMultipleClipDepths, {1});
-    p.declareInt(kOfxImageEffectPropSupportsMultipleClipPARs, {0});
-    p.declareInt(kOfxImageEffectPropSetableFrameRate, {0});
-    p.declareInt(kOfxImageEffectPropSetableFielding, {0});
-    p.declareInt(kOfxImageEffectInstancePropSequentialRender, {0});
-    p.declareInt(kOfxImageEffectPropRenderQualityDraft, {0});
-    p.declareInt(kOfxParamHostPropSupportsCustomInteract, {0});
-    p.declareInt(kOfxParamHostPropSupportsStringAnimation, {1});
-    p.declareInt(kOfxParamHostPropSupportsChoiceAnimation, {1});
-    p.declareInt(kOfxParamHostPropSupportsBooleanAnimation, {1});
-    p.declareInt(kOfxParamHostPropSupportsCustomAnimation, {1});
-    p.declareInt(kOfxParamHostPropSupportsParametricAnimation, {0});
-    p.declareInt(kOfxParamHostPropMaxParameters, {-1});
-    p.declareInt(kOfxParamHostPropMaxPages, {c.pagesSupported ? -1 : 0});
-    p.declareInt(kOfxParamHostPropPageRowColumnCount, {c.pagesSupported ? 10 : 0, c.pagesSupported ? 2 : 0});
-    p.declareString(kOfxImageEffectPropOpenGLRenderSupported, {"false"});
-    p.declareString(kOfxImageEffectPropOpenCLRenderSupported, {c.openCLRenderSupported});
-    p.declareString(kOfxImageEffectPropCudaRenderSupported, {c.cudaRenderSupported});
-    p.declareString(kOfxImageEffectPropCudaStreamSupported, {"false"});
-    p.declareString(kOfxImageEffectPropMetalRenderSupported, {c.metalRenderSupported});
+    p.declareInt(ofx::kPropAPIVersion, {1, 4});
+    p.declareString(ofx::kPropType, {ofx::kTypeImageEffectHost});
+    p.declareString(ofx::kPropName, {c.name});
+    p.declareString(ofx::kPropLabel, {c.label});
+    p.declareInt(ofx::kPropVersion, c.version);
+    p.declareString(ofx::kPropVersionLabel, {c.versionLabel});
+    p.declarePointer(ofx::kPropHostOSHandle);
+    p.declareInt(ofx::kImageEffectHostPropIsBackground, {0});
+    p.declareString(ofx::kImageEffectHostPropNativeOrigin, {ofx::kHostNativeOriginBottomLeft});
+    p.declareInt(ofx::kImageEffectPropSupportsOverlays, {0});
+    p.declareInt(ofx::kImageEffectPropSupportsMultiResolution, {1});
+    p.declareInt(ofx::kImageEffectPropSupportsTiles, {1});
+    p.declareInt(ofx::kImageEffectPropTemporalClipAccess, {1});
+    p.declareString(ofx::kImageEffectPropSupportedComponents,
+                    {ofx::kImageComponentRGBA, ofx::kImageComponentRGB, ofx::kImageComponentAlpha});
+    p.declareString(ofx::kImageEffectPropSupportedContexts,
+                    {ofx::kImageEffectContextFilter, ofx::kImageEffectContextGeneral});
+    p.declareString(ofx::kImageEffectPropSupportedPixelDepths,
+                    {ofx::kBitDepthByte, ofx::kBitDepthShort, ofx::kBitDepthFloat});
+    p.declareInt(ofx::kImageEffectPropSupportsMultipleClipDepths, {1});
+    p.declareInt(ofx::kImageEffectPropSupportsMultipleClipPARs, {0});
+    p.declareInt(ofx::kImageEffectPropSetableFrameRate, {0});
+    p.declareInt(ofx::kImageEffectPropSetableFielding, {0});
+    p.declareInt(ofx::kImageEffectInstancePropSequentialRender, {0});
+    p.declareInt(ofx::kImageEffectPropRenderQualityDraft, {0});
+    p.declareInt(ofx::kParamHostPropSupportsCustomInteract, {0});
+    p.declareInt(ofx::kParamHostPropSupportsStringAnimation, {1});
+    p.declareInt(ofx::kParamHostPropSupportsChoiceAnimation, {1});
+    p.declareInt(ofx::kParamHostPropSupportsBooleanAnimation, {1});
+    p.declareInt(ofx::kParamHostPropSupportsCustomAnimation, {1});
+    p.declareInt(ofx::kParamHostPropSupportsParametricAnimation, {0});
+    p.declareInt(ofx::kParamHostPropMaxParameters, {-1});
+    p.declareInt(ofx::kParamHostPropMaxPages, {c.pagesSupported ? -1 : 0});
+    p.declareInt(ofx::kParamHostPropPageRowColumnCount, {c.pagesSupported ? 10 : 0, c.pagesSupported ? 2 : 0});
+    if (!c.gpuRenderExtension)
+        return;
+    p.declareString(ofx::kImageEffectPropOpenGLRenderSupported, {"false"});
+    p.declareString(ofx::kImageEffectPropOpenCLRenderSupported, {c.openCLRenderSupported});
+    p.declareString(ofx::kImageEffectPropCudaRenderSupported, {c.cudaRenderSupported});
+    p.declareString(ofx::kImageEffectPropCudaStreamSupported, {"false"});
+    p.declareString(ofx::kImageEffectPropMetalRenderSupported, {c.metalRenderSupported});
 }
 
 void declareEffectDescriptor(PropertySet& p, const std::string& bundlePath)
 {
     const bool w = true;
-    p.declareString(kOfxPropType, {kOfxTypeImageEffect});
-    p.declareString(kOfxPropLabel, {""}, w);
-    p.declareString(kOfxPropShortLabel, {""}, w);
-    p.declareString(kOfxPropLongLabel, {""}, w);
-    p.declareIntList(kOfxPropVersion, {}, w);
-    p.declareString(kOfxPropVersionLabel, {""}, w);
-    p.declareString(kOfxPropPluginDescription, {""}, w);
-    p.declareString(kOfxPluginPropFilePath, {bundlePath});
-    p.declareStringList(kOfxImageEffectPropSupportedContexts, {}, w);
-    p.declareString(kOfxImageEffectPluginPropGrouping, {""}, w);
-    p.declareInt(kOfxImageEffectPluginPropSingleInstance, {0}, w);
-    p.declareString(kOfxImageEffectPluginRenderThreadSafety, {kOfxImageEffectRenderInstanceSafe}, w);
-    p.declareInt(kOfxImageEffectPluginPropHostFrameThreading, {1}, w);
-    p.declarePointer(kOfxImageEffectPluginPropOverlayInteractV1, nullptr, w);
-    p.declareInt(kOfxImageEffectPropSupportsMultiResolution, {1}, w);
-    p.declareInt(kOfxImageEffectPropSupportsTiles, {1}, w);
-    p.declareInt(kOfxImageEffectPropTemporalClipAccess, {0}, w);
-    p.declareStringList(kOfxImageEffectPropSupportedPixelDepths, {}, w);
-    p.declareInt(kOfxImageEffectPluginPropFieldRenderTwiceAlways, {1}, w);
-    p.declareInt(kOfxImageEffectPropSupportsMultipleClipDepths, {0}, w);
-    p.declareInt(kOfxImageEffectPropSupportsMultipleClipPARs, {0}, w);
-    p.declareStringList(kOfxImageEffectPropClipPreferencesSlaveParam, {}, w);
-    p.declareString(kOfxImageEffectPropOpenGLRenderSupported, {"false"}, w);
-    p.declareString(kOfxImageEffectPropOpenCLRenderSupported, {"false"}, w);
-    p.declareString(kOfxImageEffectPropOpenCLSupported, {"false"}, w);
-    p.declareString(kOfxImageEffectPropCudaRenderSupported, {"false"}, w);
-    p.declareString(kOfxImageEffectPropCudaStreamSupported, {"false"}, w);
-    p.declareString(kOfxImageEffectPropMetalRenderSupported, {"false"}, w);
+    p.declareString(ofx::kPropType, {ofx::kTypeImageEffect});
+    p.declareString(ofx::kPropLabel, {""}, w);
+    p.declareString(ofx::kPropShortLabel, {""}, w);
+    p.declareString(ofx::kPropLongLabel, {""}, w);
+    p.declareIntList(ofx::kPropVersion, {}, w);
+    p.declareString(ofx::kPropVersionLabel, {""}, w);
+    p.declareString(ofx::kPropPluginDescription, {""}, w);
+    p.declareString(ofx::kPluginPropFilePath, {bundlePath});
+    p.declareStringList(ofx::kImageEffectPropSupportedContexts, {}, w);
+    p.declareString(ofx::kImageEffectPluginPropGrouping, {""}, w);
+    p.declareInt(ofx::kImageEffectPluginPropSingleInstance, {0}, w);
+    p.declareString(ofx::kImageEffectPluginRenderThreadSafety, {ofx::kImageEffectRenderInstanceSafe}, w);
+    p.declareInt(ofx::kImageEffectPluginPropHostFrameThreading, {1}, w);
+    p.declarePointer(ofx::kImageEffectPluginPropOverlayInteractV1, nullptr, w);
+    p.declareInt(ofx::kImageEffectPropSupportsMultiResolution, {1}, w);
+    p.declareInt(ofx::kImageEffectPropSupportsTiles, {1}, w);
+    p.declareInt(ofx::kImageEffectPropTemporalClipAccess, {0}, w);
+    p.declareStringList(ofx::kImageEffectPropSupportedPixelDepths, {}, w);
+    p.declareInt(ofx::kImageEffectPluginPropFieldRenderTwiceAlways, {1}, w);
+    p.declareInt(ofx::kImageEffectPropSupportsMultipleClipDepths, {0}, w);
+    p.declareInt(ofx::kImageEffectPropSupportsMultipleClipPARs, {0}, w);
+    p.declareStringList(ofx::kImageEffectPropClipPreferencesSlaveParam, {}, w);
+    if (!currentConfig().gpuRenderExtension)
+        return;
+    p.declareString(ofx::kImageEffectPropOpenGLRenderSupported, {"false"}, w);
+    p.declareString(ofx::kImageEffectPropOpenCLRenderSupported, {"false"}, w);
+    p.declareString(ofx::kImageEffectPropOpenCLSupported, {"false"}, w);
+    p.declareString(ofx::kImageEffectPropCudaRenderSupported, {"false"}, w);
+    p.declareString(ofx::kImageEffectPropCudaStreamSupported, {"false"}, w);
+    p.declareString(ofx::kImageEffectPropMetalRenderSupported, {"false"}, w);
 }
 
 void declareEffectInstance(PropertySet& p, const std::string& context)
@@ -84,74 +90,75 @@ void declareEffectInstance(PropertySet& p, const std::string& context)
     for (const std::string& name : p.names())
         p.declare(name, p.type(name), p.dimension(name), false, p.values(name));
     const bool w = true;
-    p.set(kOfxPropType, {PropValue(std::string(kOfxTypeImageEffectInstance))});
-    p.declareString(kOfxImageEffectPropContext, {context});
-    p.declarePointer(kOfxPropInstanceData, nullptr, w);
-    p.declareDouble(kOfxImageEffectPropProjectSize, {1920.0, 1080.0});
-    p.declareDouble(kOfxImageEffectPropProjectOffset, {0.0, 0.0});
-    p.declareDouble(kOfxImageEffectPropProjectExtent, {1920.0, 1080.0});
-    p.declareDouble(kOfxImageEffectPropProjectPixelAspectRatio, {1.0});
-    p.declareDouble(kOfxImageEffectInstancePropEffectDuration, {100.0});
-    p.declareInt(kOfxImageEffectInstancePropSequentialRender, {0}, w);
-    p.declareDouble(kOfxImageEffectPropFrameRate, {25.0});
-    p.declareInt(kOfxPropIsInteractive, {1});
-    p.declare(kOfxImageEffectPropSupportsTiles, PropType::Int, 1, w, p.values(kOfxImageEffectPropSupportsTiles));
-    for (const char* gpu : {kOfxImageEffectPropOpenGLRenderSupported, kOfxImageEffectPropOpenCLRenderSupported,
-                            kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropMetalRenderSupported})
-        p.declare(gpu, PropType::String, 1, w, p.values(gpu));
+    p.set(ofx::kPropType, {PropValue(std::string(ofx::kTypeImageEffectInstance))});
+    p.declareString(ofx::kImageEffectPropContext, {context});
+    p.declarePointer(ofx::kPropInstanceData, nullptr, w);
+    p.declareDouble(ofx::kImageEffectPropProjectSize, {1920.0, 1080.0});
+    p.declareDouble(ofx::kImageEffectPropProjectOffset, {0.0, 0.0});
+    p.declareDouble(ofx::kImageEffectPropProjectExtent, {1920.0, 1080.0});
+    p.declareDouble(ofx::kImageEffectPropProjectPixelAspectRatio, {1.0});
+    p.declareDouble(ofx::kImageEffectInstancePropEffectDuration, {100.0});
+    p.declareInt(ofx::kImageEffectInstancePropSequentialRender, {0}, w);
+    p.declareDouble(ofx::kImageEffectPropFrameRate, {25.0});
+    p.declareInt(ofx::kPropIsInteractive, {1});
+    p.declare(ofx::kImageEffectPropSupportsTiles, PropType::Int, 1, w, p.values(ofx::kImageEffectPropSupportsTiles));
+    for (const char* gpu : {ofx::kImageEffectPropOpenGLRenderSupported, ofx::kImageEffectPropOpenCLRenderSupported,
+                            ofx::kImageEffectPropCudaRenderSupported, ofx::kImageEffectPropMetalRenderSupported})
+        if (p.has(gpu))
+            p.declare(gpu, PropType::String, 1, w, p.values(gpu));
 }
 
 void declareClipDescriptor(PropertySet& p, const std::string& name)
 {
     const bool w = true;
-    p.declareString(kOfxPropType, {kOfxTypeClip});
-    p.declareString(kOfxPropName, {name});
-    p.declareString(kOfxPropLabel, {name}, w);
-    p.declareString(kOfxPropShortLabel, {name}, w);
-    p.declareString(kOfxPropLongLabel, {name}, w);
-    p.declareStringList(kOfxImageEffectPropSupportedComponents, {}, w);
-    p.declareInt(kOfxImageEffectPropTemporalClipAccess, {0}, w);
-    p.declareInt(kOfxImageClipPropOptional, {0}, w);
-    p.declareString(kOfxImageClipPropFieldExtraction, {kOfxImageFieldDoubled}, w);
-    p.declareInt(kOfxImageClipPropIsMask, {0}, w);
-    p.declareInt(kOfxImageEffectPropSupportsTiles, {1}, w);
+    p.declareString(ofx::kPropType, {ofx::kTypeClip});
+    p.declareString(ofx::kPropName, {name});
+    p.declareString(ofx::kPropLabel, {name}, w);
+    p.declareString(ofx::kPropShortLabel, {name}, w);
+    p.declareString(ofx::kPropLongLabel, {name}, w);
+    p.declareStringList(ofx::kImageEffectPropSupportedComponents, {}, w);
+    p.declareInt(ofx::kImageEffectPropTemporalClipAccess, {0}, w);
+    p.declareInt(ofx::kImageClipPropOptional, {0}, w);
+    p.declareString(ofx::kImageClipPropFieldExtraction, {ofx::kImageFieldDoubled}, w);
+    p.declareInt(ofx::kImageClipPropIsMask, {0}, w);
+    p.declareInt(ofx::kImageEffectPropSupportsTiles, {1}, w);
 }
 
 void declareClipInstance(PropertySet& p)
 {
     for (const std::string& name : p.names())
         p.declare(name, p.type(name), p.dimension(name), false, p.values(name));
-    p.declareString(kOfxImageEffectPropPixelDepth, {kOfxBitDepthNone});
-    p.declareString(kOfxImageEffectPropComponents, {kOfxImageComponentNone});
-    p.declareString(kOfxImageClipPropUnmappedPixelDepth, {kOfxBitDepthNone});
-    p.declareString(kOfxImageClipPropUnmappedComponents, {kOfxImageComponentNone});
-    p.declareString(kOfxImageEffectPropPreMultiplication, {kOfxImageOpaque});
-    p.declareDouble(kOfxImagePropPixelAspectRatio, {1.0});
-    p.declareDouble(kOfxImageEffectPropFrameRate, {25.0});
-    p.declareDouble(kOfxImageEffectPropFrameRange, {0.0, 100.0});
-    p.declareString(kOfxImageClipPropFieldOrder, {kOfxImageFieldNone});
-    p.declareInt(kOfxImageClipPropConnected, {0});
-    p.declareDouble(kOfxImageEffectPropUnmappedFrameRange, {0.0, 100.0});
-    p.declareDouble(kOfxImageEffectPropUnmappedFrameRate, {25.0});
-    p.declareInt(kOfxImageClipPropContinuousSamples, {0});
+    p.declareString(ofx::kImageEffectPropPixelDepth, {ofx::kBitDepthNone});
+    p.declareString(ofx::kImageEffectPropComponents, {ofx::kImageComponentNone});
+    p.declareString(ofx::kImageClipPropUnmappedPixelDepth, {ofx::kBitDepthNone});
+    p.declareString(ofx::kImageClipPropUnmappedComponents, {ofx::kImageComponentNone});
+    p.declareString(ofx::kImageEffectPropPreMultiplication, {ofx::kImageOpaque});
+    p.declareDouble(ofx::kImagePropPixelAspectRatio, {1.0});
+    p.declareDouble(ofx::kImageEffectPropFrameRate, {25.0});
+    p.declareDouble(ofx::kImageEffectPropFrameRange, {0.0, 100.0});
+    p.declareString(ofx::kImageClipPropFieldOrder, {ofx::kImageFieldNone});
+    p.declareInt(ofx::kImageClipPropConnected, {0});
+    p.declareDouble(ofx::kImageEffectPropUnmappedFrameRange, {0.0, 100.0});
+    p.declareDouble(ofx::kImageEffectPropUnmappedFrameRate, {25.0});
+    p.declareInt(ofx::kImageClipPropContinuousSamples, {0});
 }
 
 void declareImage(PropertySet& p, const TestImage& image, void* data, const std::string& uniqueId)
 {
     const OfxRectI b = image.bounds();
     const bool hasAlpha = image.components() != Components::RGB;
-    p.declareString(kOfxPropType, {kOfxTypeImage});
-    p.declareString(kOfxImageEffectPropPixelDepth, {depthName(image.depth())});
-    p.declareString(kOfxImageEffectPropComponents, {componentsName(image.components())});
-    p.declareString(kOfxImageEffectPropPreMultiplication, {hasAlpha ? kOfxImagePreMultiplied : kOfxImageOpaque});
-    p.declareDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-    p.declareDouble(kOfxImagePropPixelAspectRatio, {1.0});
-    p.declarePointer(kOfxImagePropData, data);
-    p.declareInt(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
-    p.declareInt(kOfxImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
-    p.declareInt(kOfxImagePropRowBytes, {image.rowBytes()});
-    p.declareString(kOfxImagePropField, {kOfxImageFieldNone});
-    p.declareString(kOfxImagePropUniqueIdentifier, {uniqueId});
+    p.declareString(ofx::kPropType, {ofx::kTypeImage});
+    p.declareString(ofx::kImageEffectPropPixelDepth, {depthName(image.depth())});
+    p.declareString(ofx::kImageEffectPropComponents, {componentsName(image.components())});
+    p.declareString(ofx::kImageEffectPropPreMultiplication, {hasAlpha ? ofx::kImagePreMultiplied : ofx::kImageOpaque});
+    p.declareDouble(ofx::kImageEffectPropRenderScale, {1.0, 1.0});
+    p.declareDouble(ofx::kImagePropPixelAspectRatio, {1.0});
+    p.declarePointer(ofx::kImagePropData, data);
+    p.declareInt(ofx::kImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
+    p.declareInt(ofx::kImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
+    p.declareInt(ofx::kImagePropRowBytes, {image.rowBytes()});
+    p.declareString(ofx::kImagePropField, {ofx::kImageFieldNone});
+    p.declareString(ofx::kImagePropUniqueIdentifier, {uniqueId});
 }
 
 }  // namespace testhost

@@ -12,7 +12,7 @@ namespace {
 
 TestHost* gCurrent = nullptr;
 
-const void* fetchSuiteEntry(OfxPropertySetHandle host, const char* name, int version)
+const void* fetchSuiteEntry(ofx::PropertySetHandle host, const char* name, int version)
 {
     TestHost* h = TestHost::current();
     if (!h || !name || host != h->description().handle())
@@ -150,27 +150,34 @@ size_t TestHost::interfaceWorkWaiting() const
     return n;
 }
 
-void TestHost::failNextCall(const std::string& function, const std::string& subject, OfxStatus status)
+void TestHost::failNextCall(const std::string& function, const std::string& subject, ofx::Status status)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     failures_[{function, subject}] = status;
 }
 
-std::optional<OfxStatus> TestHost::takeInjectedFailure(const std::string& function, const std::string& subject)
+std::optional<ofx::Status> TestHost::takeInjectedFailure(const std::string& function, const std::string& subject)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto it = failures_.find({function, subject});
     if (it == failures_.end())
         return std::nullopt;
-    const OfxStatus status = it->second;
+    const ofx::Status status = it->second;
     failures_.erase(it);
     return status;
 }
 
-OfxStatus refuse(const char* function, const std::string& detail, OfxStatus status)
+const HostConfig& currentConfig()
+{
+    static const HostConfig defaults;
+    const TestHost* h = TestHost::current();
+    return h ? h->config() : defaults;
+}
+
+ofx::Status refuse(const char* function, const std::string& detail, ofx::Status status, const std::string& property)
 {
     if (TestHost* h = TestHost::current())
-        h->journal().refused(RefusedCall{function, detail, status});
+        h->journal().refused(RefusedCall{function, detail, status, property});
     return status;
 }
 

@@ -3,7 +3,7 @@
 // since a loaded plug-in keeps the host it was given for the life of the process.
 #pragma once
 
-#include "ofx/api/OfxApi.h"
+#include "tests/host/OfxReference.h"
 #include "tests/host/Journal.h"
 #include "tests/host/PropertySet.h"
 
@@ -23,7 +23,7 @@
 namespace testhost {
 
 struct HostConfig {
-    std::string name = "HuemillTestHost";  // kOfxPropName
+    std::string name = "HuemillTestHost";  // ofx::kPropName
     std::string label = "Huemill test host";
     std::vector<int> version = {1, 0, 0};
     std::string versionLabel = "1.0.0";
@@ -31,14 +31,18 @@ struct HostConfig {
     std::string openCLRenderSupported = "false";
     std::string cudaRenderSupported = "false";
     std::string metalRenderSupported = "false";
+    // Without the GPU render extension or host overlay handles the host knows none of their
+    // properties, as a host of the plain API: a plug-in may only treat them as optional.
+    bool gpuRenderExtension = true;
+    bool hostOverlayHandles = true;
     bool pagesSupported = true;  // without pages, defining a page parameter is refused
     // Suites not offered: a suite name withholds every version, "name/2" one version.
     std::set<std::string> withheldSuites;
     unsigned threads = 4;                         // the multi-thread suite's CPU count
-    OfxStatus questionReply = kOfxStatReplyYes;   // answer to kOfxMessageQuestion
-    bool progressCancelled = false;               // progressUpdate answers kOfxStatReplyNo
+    ofx::Status questionReply = ofx::kStatReplyYes;   // answer to ofx::kMessageQuestion
+    bool progressCancelled = false;               // progressUpdate answers ofx::kStatReplyNo
     // After an action, tell the plug-in of the values it set (begin/changed/end with
-    // kOfxChangePluginEdited), as interactive hosts do.
+    // ofx::kChangePluginEdited), as interactive hosts do.
     bool deliverPluginEdits = true;
     double firstTime = 0.0, lastTime = 100.0;     // time line bounds
     // Parameter writes and edit blocks from any thread but the interface thread (the one that
@@ -59,7 +63,7 @@ public:
 
     const HostConfig& config() const { return config_; }
     PropertySet& description() { return *description_; }
-    OfxHost* ofxHost() { return &ofxHost_; }
+    ofx::Host* ofxHost() { return &ofxHost_; }
     Journal& journal() { return journal_; }
 
     // What fetchSuite answers (null for a suite not offered); recorded in the journal.
@@ -79,9 +83,9 @@ public:
 
     // The next call of function ("clipGetImage", "propGetString", "paramGetValue") about subject
     // (clip, property or parameter name) answers status, as a host may answer any call.
-    void failNextCall(const std::string& function, const std::string& subject, OfxStatus status);
+    void failNextCall(const std::string& function, const std::string& subject, ofx::Status status);
     // The status to answer instead of running the call, once.
-    std::optional<OfxStatus> takeInjectedFailure(const std::string& function, const std::string& subject);
+    std::optional<ofx::Status> takeInjectedFailure(const std::string& function, const std::string& subject);
 
     // Memory suite bookkeeping: blocks handed out and not yet freed.
     void* allocate(size_t bytes);
@@ -91,12 +95,12 @@ public:
 private:
     HostConfig config_;
     std::unique_ptr<PropertySet> description_;
-    OfxHost ofxHost_;
+    ofx::Host ofxHost_;
     Journal journal_;
     mutable std::mutex mutex_;
     double time_ = 0.0;
     std::map<void*, size_t> allocations_;
-    std::map<std::pair<std::string, std::string>, OfxStatus> failures_;
+    std::map<std::pair<std::string, std::string>, ofx::Status> failures_;
 
     struct InterfaceWork;
     const std::thread::id interfaceThread_ = std::this_thread::get_id();
@@ -105,7 +109,12 @@ private:
     std::deque<std::shared_ptr<InterfaceWork>> work_;
 };
 
+// The living host's configuration, or the default one when no host lives (unit tests that
+// build host objects alone).
+const HostConfig& currentConfig();
+
 // Records a call the host refused and returns its status.
-OfxStatus refuse(const char* function, const std::string& detail, OfxStatus status);
+ofx::Status refuse(const char* function, const std::string& detail, ofx::Status status,
+                   const std::string& property = std::string());
 
 }  // namespace testhost

@@ -4,20 +4,21 @@
 //                                                       // GPU support, pages, withheld suites ...
 //   auto bundle = testhost::Bundle::open(path);         // X.ofx.bundle folder or X.ofx file
 //   testhost::Plugin& plugin = bundle->plugin(0);
-//   plugin.load(); plugin.describe(); plugin.describeInContext(kOfxImageEffectContextFilter);
-//   plugin.descriptor().properties().getString(kOfxPropLabel);      // what describe set
+//   plugin.load(); plugin.describe(); plugin.describeInContext(ofx::kImageEffectContextFilter);
+//   plugin.descriptor().properties().getString(ofx::kPropLabel);   // what describe set
 //   plugin.contextDescriptor(ctx).params().params();                // parameters, in order
-//   auto instance = plugin.createInstance(kOfxImageEffectContextFilter);
+//   auto instance = plugin.createInstance(ofx::kImageEffectContextFilter);
 //   instance->clip("Source").setImage(std::make_shared<testhost::TestImage>(
 //       testhost::TestImage::gradient(testhost::Depth::Float, testhost::Components::RGBA, {0, 0, 64, 32})));
 //   instance->render();                                 // RenderRequest: time, window, GPU flags
 //   instance->clip("Output").image()->samePixels(*source);
 //   instance->param("lutblend").setDouble(0.5); instance->changeParam("lutblend");
 //   host.journal().refusedCalls();                      // misuse the host refused, with status
-//   host.failNextCall("clipGetImage", "Source", kOfxStatErrMemory);  // one call fails, as hosts' may
+//   host.failNextCall("clipGetImage", "Source", ofx::kStatErrMemory);  // one call fails, as hosts' may
 //   // HostConfig::writesOnInterfaceThread: other threads' parameter writes wait for this thread
 //   host.runInterfaceWork();                            // ... which runs them here
 //   instance->destroy(); plugin.unload();
+// Names, statuses and suites are the host's own (testhost::ofx, OfxReference.h).
 #pragma once
 
 #include "tests/host/Bundle.h"

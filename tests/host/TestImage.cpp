@@ -32,21 +32,21 @@ size_t storageBytes(OfxRectI bounds, int rowBytes, int rowPadding, Placement pla
 const char* depthName(Depth depth)
 {
     switch (depth) {
-    case Depth::Byte: return kOfxBitDepthByte;
-    case Depth::Short: return kOfxBitDepthShort;
-    case Depth::Float: return kOfxBitDepthFloat;
+    case Depth::Byte: return ofx::kBitDepthByte;
+    case Depth::Short: return ofx::kBitDepthShort;
+    case Depth::Float: return ofx::kBitDepthFloat;
     }
-    return kOfxBitDepthNone;
+    return ofx::kBitDepthNone;
 }
 
 const char* componentsName(Components c)
 {
     switch (c) {
-    case Components::RGB: return kOfxImageComponentRGB;
-    case Components::RGBA: return kOfxImageComponentRGBA;
-    case Components::Alpha: return kOfxImageComponentAlpha;
+    case Components::RGB: return ofx::kImageComponentRGB;
+    case Components::RGBA: return ofx::kImageComponentRGBA;
+    case Components::Alpha: return ofx::kImageComponentAlpha;
     }
-    return kOfxImageComponentNone;
+    return ofx::kImageComponentNone;
 }
 
 Depth depthFromName(const std::string& name)

@@ -5,8 +5,8 @@
 // (then the last row has no padding: the pixels end where the memory does).
 #pragma once
 
-#include "ofx/api/OfxApi.h"
 #include "tests/host/ImageMemory.h"
+#include "tests/host/OfxReference.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +18,8 @@ namespace testhost {
 enum class Depth { Byte, Short, Float };
 enum class Components { RGB, RGBA, Alpha };
 
-const char* depthName(Depth depth);            // kOfxBitDepthByte ...
-const char* componentsName(Components c);      // kOfxImageComponentRGBA ...
+const char* depthName(Depth depth);            // ofx::kBitDepthByte ...
+const char* componentsName(Components c);      // ofx::kImageComponentRGBA ...
 Depth depthFromName(const std::string& name);  // throws std::invalid_argument
 Components componentsFromName(const std::string& name);
 int bytesPerComponent(Depth depth);
@@ -41,7 +41,7 @@ public:
     int rowBytes() const { return rowBytes_; }
     Placement placement() const { return bytes_.placement(); }
 
-    // Address of the pixel (bounds.x1, bounds.y1), as kOfxImagePropData gives it.
+    // Address of the pixel (bounds.x1, bounds.y1), as ofx::kImagePropData gives it.
     void* data() { return bytes_.data(); }
     const void* data() const { return bytes_.data(); }
     void* pixelAddress(int x, int y);  // null outside the bounds

@@ -88,7 +88,7 @@ TEST(TestImage, FormatNamesRoundTrip)
         EXPECT_EQ(depthFromName(depthName(d)), d);
     for (Components c : {Components::RGB, Components::RGBA, Components::Alpha})
         EXPECT_EQ(componentsFromName(componentsName(c)), c);
-    EXPECT_THROW(depthFromName(kOfxBitDepthHalf), std::invalid_argument);
+    EXPECT_THROW(depthFromName(ofx::kBitDepthHalf), std::invalid_argument);
 }
 
 }  // namespace

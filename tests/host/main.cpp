@@ -84,13 +84,13 @@ bool parse(int argc, char** argv, Options& o)
     return !o.bundle.empty() && !o.out.empty();
 }
 
-bool ok(OfxStatus st)
+bool ok(ofx::Status st)
 {
-    return st == kOfxStatOK || st == kOfxStatReplyDefault;
+    return st == ofx::kStatOK || st == ofx::kStatReplyDefault;
 }
 
 // Prints a step and its status; false when the plug-in failed it.
-bool step(const std::string& what, OfxStatus st)
+bool step(const std::string& what, ofx::Status st)
 {
     std::cout << what << ": " << (ok(st) ? "ok" : "failed") << " (status " << st << ")\n";
     return ok(st);
@@ -111,7 +111,7 @@ Plugin* describedPlugin(Bundle& bundle, bool print, std::string& context)
     if (print)
         printDescription(std::cout, plugin);
 
-    const std::vector<std::string> contexts = plugin.descriptor().properties().getStrings(kOfxImageEffectPropSupportedContexts);
+    const std::vector<std::string> contexts = plugin.descriptor().properties().getStrings(ofx::kImageEffectPropSupportedContexts);
     std::string printed;
     for (const std::string& c : contexts) {
         if (!step("describe in " + c, plugin.describeInContext(c)))
@@ -127,14 +127,14 @@ Plugin* describedPlugin(Bundle& bundle, bool print, std::string& context)
             std::cout << description.str();
         printed = body;
     }
-    context = contexts.empty() ? kOfxImageEffectContextFilter : contexts.front();
+    context = contexts.empty() ? ofx::kImageEffectContextFilter : contexts.front();
     return &plugin;
 }
 
 // An instance whose "LUT file" names lut, as a saved project would.
 std::unique_ptr<Instance> createInstance(Plugin& plugin, const std::string& context, const std::string& lut)
 {
-    OfxStatus created = kOfxStatOK;
+    ofx::Status created = ofx::kStatOK;
     std::unique_ptr<Instance> instance = plugin.createInstance(context, &created, [&](Instance& restored) {
         if (!lut.empty())
             restored.param("lutedittext").setString(lut);
@@ -148,7 +148,7 @@ std::unique_ptr<Instance> createInstance(Plugin& plugin, const std::string& cont
 bool renderTo(TestHost& host, Instance& instance, const std::shared_ptr<TestImage>& source, const std::string& out)
 {
     const bool rendered = step("render at time 0", instance.render());
-    std::shared_ptr<TestImage> output = instance.clip(kOfxImageEffectOutputClipName).image();
+    std::shared_ptr<TestImage> output = instance.clip(ofx::kImageEffectOutputClipName).image();
     for (const MessageRecord& m : host.journal().messages())
         std::cout << "message (" << m.type << "): " << m.text << "\n";
     for (const char* shown : {"lutedittext", "presetInfo", "devicename"})
@@ -194,7 +194,7 @@ int demo(const Options& o)
 
     const OfxRectI bounds{0, 0, o.width, o.height};
     auto source = std::make_shared<TestImage>(TestImage::gradient(o.depth, Components::RGBA, bounds));
-    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    instance->clip(ofx::kImageEffectSimpleSourceClipName).setImage(source);
     std::cout << "Source frame: " << o.width << "x" << o.height << " " << depthName(o.depth) << " RGBA colour ramp\n";
     const bool rendered = renderTo(host, *instance, source, o.out);
     finish(host, *plugin, instance);
@@ -290,7 +290,7 @@ int lutManager(const Options& o)
     if (!instance)
         return 1;
     auto source = std::make_shared<TestImage>(scene(o.depth, o.width, o.height));
-    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    instance->clip(ofx::kImageEffectSimpleSourceClipName).setImage(source);
     std::cout << "Source frame: " << o.width << "x" << o.height << " " << depthName(o.depth) << " RGBA scene\n";
     std::cout << "LUT file: " << instance->param("lutedittext").getString() << "\n";
 

@@ -131,6 +131,9 @@ TEST(Settings, ReadingRuleTable)
         {"<Value Name=\"email\" Type=\"2\">>x</Value>\n" + valueLine("email", "later"), "later", false},
         // The name must match exactly, quotes and case included.
         {valueLine("Email", "x") + "<Value Name=email>y</Value>\n", "", true},
+        // Only the opening tag names the line: a value quoting the name is another line's.
+        {valueLine("PersonalAccountPassword", "my\"email\"pw") + valueLine("email", "me@x.org"), "me@x.org", false},
+        {valueLine("FavoriteLUTFolder", "/LUTs/\"email\"/"), "", true},
     };
     for (const auto& c : cases) {
         SettingsHome home;
@@ -145,13 +148,14 @@ TEST(Settings, ReadingRuleTable)
 
 TEST(Settings, AMissValueRewritesTheFileWithTheSameLines)
 {
+    using namespace std::string_literals;  // a line with a NUL byte survives whole
     const std::string application =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
         "<XMLReg>\n"
         "\n"
         "  <Key Name=\"Huemill\">\n"
         "<Value Name=\"ProgramPath\" Type=\"2\">/Applications/Huemill.app/Contents/MacOS/HuemillMac</Value>\n"
-        "    <Value Name=\"WindowState\" Type=\"4\">zoomed</Value>\n"
+        "    <Value Name=\"WindowState\" Type=\"4\">zoomed\0maximised</Value>\n"s
         "  </Key>\n"
         "</XMLReg>";  // no line end at the very end
     SettingsHome home;
@@ -174,7 +178,7 @@ TEST(Settings, AMissValueRewritesTheFileWithTheSameLines)
                   valueLine("PersonalAccountPassword", "pw") + valueLine("email", "me@example.com") +
                   valueLine("FavoriteLUTFolder", "/Users/me/LUTs/") +
                   "<Value Name=\"ProgramPath\" Type=\"2\">/Applications/Huemill.app/Contents/MacOS/HuemillMac</Value>\n"
-                  "    <Value Name=\"WindowState\" Type=\"4\">zoomed</Value>\n"
+                  "    <Value Name=\"WindowState\" Type=\"4\">zoomed\0maximised</Value>\n"s
                   "  </Key>\n"
                   "</XMLReg>\n");
 }
@@ -196,8 +200,10 @@ TEST(Settings, WritersReplaceEveryLineHoldingTheirName)
                                templateTail);
 }
 
+// Each value is stored by both writers, as folder, e-mail and password.
 TEST(Settings, StoredValuesReadBackCutAtTheFormatsLimits)
 {
+    using namespace std::string_literals;
     const struct {
         std::string stored;
         std::string inFile;  // a value never spans lines
@@ -208,12 +214,22 @@ TEST(Settings, StoredValuesReadBackCutAtTheFormatsLimits)
         {"/Volumes/My LUTs & more/", "/Volumes/My LUTs & more/", "/Volumes/My LUTs & more/"},
         {"/Volumes/line\nbreak/", "/Volumes/line", "/Volumes/line"},
         {"", "", ""},
+        // Values quoting a name are never taken for that name's line.
+        {"/LUTs/\"FavoriteLUTFolder\"/", "/LUTs/\"FavoriteLUTFolder\"/", "/LUTs/\"FavoriteLUTFolder\"/"},
+        {"my\"email\"pw", "my\"email\"pw", "my\"email\"pw"},
+        {"/\"PersonalAccountPassword\"/", "/\"PersonalAccountPassword\"/", "/\"PersonalAccountPassword\"/"},
+        {"a\0b"s, "a\0b"s, "a\0b"s},
     };
     for (const auto& c : cases) {
         SettingsHome home;
         setMarkerFolder(c.stored);
+        saveLoginPassword(c.stored, c.stored);
         EXPECT_EQ(getMarkerFolder(), c.readBack) << c.stored;
-        EXPECT_EQ(home.read(), templateHead + valueLine("FavoriteLUTFolder", c.inFile) + templateTail);
+        EXPECT_EQ(getLoginPassword(), (Strings{c.readBack, c.readBack})) << c.stored;
+        EXPECT_EQ(home.read(), templateHead + valueLine("PersonalAccountPassword", c.inFile) +
+                                   valueLine("email", c.inFile) + valueLine("FavoriteLUTFolder", c.inFile) +
+                                   templateTail)
+            << c.stored;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/testutil/NamedProcess.h"
+#include "tests/testutil/WaitUntil.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,10 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 extern char** environ;
 
@@ -33,14 +32,12 @@ NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
     }
     // posix_spawn may return before the kernel has given the child its new name and arguments.
     const std::string cmdline = "/proc/" + std::to_string(id) + "/cmdline";
-    for (int tries = 0; tries < 500; ++tries) {
+    waitUntil([&] {
         std::ifstream in(cmdline, std::ios::binary);
         std::string argv0;
         std::getline(in, argv0, '\0');
-        if (argv0 == program)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return argv0 == program;
+    });
 }
 
 NamedProcess::~NamedProcess()
