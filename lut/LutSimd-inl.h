@@ -1,0 +1,218 @@
+// Vector forms of the CPU lookups (lut/LutInterpolation.h), one pixel a lane, compiled once per
+// instruction set by Highway's foreach_target. Every step repeats the scalar lookup's arithmetic
+// in the same order, so results agree with it bit for bit (the sources that include this file
+// are built with -ffp-contract=off, so no step is fused).
+
+// Per-target include guard: foreach_target includes this once per instruction set.
+#if defined(HUEMILL_LUT_LUTSIMD_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef HUEMILL_LUT_LUTSIMD_INL_H_
+#undef HUEMILL_LUT_LUTSIMD_INL_H_
+#else
+#define HUEMILL_LUT_LUTSIMD_INL_H_
+#endif
+
+#include <cstdint>
+
+#include "hwy/highway.h"
+
+// A per-vector lambda must be inlined into its loop: a call per vector costs more than it does.
+#ifndef HUEMILL_INLINE_LAMBDA
+#if defined(__GNUC__) || defined(__clang__)
+#define HUEMILL_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define HUEMILL_INLINE_LAMBDA
+#endif
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace huemill {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DF = hn::ScalableTag<float>;
+using DI = hn::RebindToSigned<DF>;
+using DU = hn::RebindToUnsigned<DF>;
+using VF = hn::Vec<DF>;
+using VI = hn::Vec<DI>;
+using MF = hn::Mask<DF>;
+
+// What every lane needs of the table: its address and its edge length N.
+struct LutGrid {
+    const float* table;
+    VF top;         // N - 1
+    VI topIndex;    // N - 1
+    VI strideR;     // floats from one node to the next along red, green and blue
+    VI strideG;
+    VI strideB;
+};
+
+HWY_INLINE LutGrid makeGrid(const float* table, int N)
+{
+    const DF df;
+    const DI di;
+    return LutGrid{table, hn::Set(df, float(N - 1)), hn::Set(di, N - 1), hn::Set(di, 4), hn::Set(di, 4 * N),
+                   hn::Set(di, 4 * N * N)};
+}
+
+// The cell of one axis: `offset` of its first node (in floats), `step` to its second node (0 in
+// the top cell) and the fraction within it.
+struct AxisCell {
+    VI offset;
+    VI step;
+    VF fraction;
+};
+
+// What the caller knows of the mapped inputs.
+enum class Inputs {
+    Any,        // any float: clamped for the cell, NaN taking the top cell
+    WithinOne,  // already within [0, 1], no NaN: nothing to clamp or catch
+};
+
+// v·(N−1) − lo rounded once, as the scalar lookup gets it in double precision. v splits into a
+// high part of 12 significant bits and the rest; each times N − 1 (at most 8 bits) is exact, and
+// so is the high product minus lo, so the one addition left rounds the exact value. Infinities and
+// NaN take the plain product, which the double computation gives as well.
+template <Inputs kInputs>
+HWY_INLINE VF exactFraction(VF v, VF top, VF lo)
+{
+    const DF df;
+    const DU du;
+    const VF high = hn::And(v, hn::BitCast(df, hn::Set(du, 0xFFFFF000u)));
+    const VF low = hn::Sub(v, high);
+    const VF split = hn::Add(hn::Sub(hn::Mul(high, top), lo), hn::Mul(low, top));
+    if constexpr (kInputs == Inputs::WithinOne)
+        return split;
+    return hn::IfThenElse(hn::IsFinite(v), split, hn::Sub(hn::Mul(v, top), lo));
+}
+
+
+// The cell is taken from v clamped to [0, 1] (a NaN counts as 1), the fraction from v itself, so
+// values below 0 extrapolate from the first cell.
+template <Inputs kInputs>
+HWY_INLINE AxisCell axisCell(VF v, const LutGrid& grid, VI stride)
+{
+    const DF df;
+    const DI di;
+    VF clamped = v;
+    if constexpr (kInputs == Inputs::Any) {
+        const VF zero = hn::Zero(df), one = hn::Set(df, 1.0f);
+        const VF atLeastZero = hn::IfThenElse(hn::Lt(v, zero), zero, v);
+        clamped = hn::IfThenElse(hn::Lt(atLeastZero, one), atLeastZero, one);
+    }
+    const VI lo = hn::ConvertTo(di, hn::Mul(clamped, grid.top));
+    AxisCell cell;
+    cell.offset = hn::Mul(lo, stride);
+    cell.step = hn::IfThenElseZero(hn::Lt(lo, grid.topIndex), stride);
+    cell.fraction = exactFraction<kInputs>(v, grid.top, hn::ConvertTo(df, lo));
+    return cell;
+}
+
+struct Rgb {
+    VF r;
+    VF g;
+    VF b;
+};
+
+HWY_INLINE Rgb node(const LutGrid& grid, VI offset)
+{
+    const DF df;
+    return Rgb{hn::GatherIndex(df, grid.table, offset), hn::GatherIndex(df, grid.table + 1, offset),
+               hn::GatherIndex(df, grid.table + 2, offset)};
+}
+
+// Tetrahedral lookup of mapped inputs. The six tests below are the scalar lookup's, in its order;
+// the first that holds chooses the path from the cell's first node to its last, one axis at a
+// time: a first node P, then Q, then the last node. Each axis's difference is the path step along
+// that axis, so d(blue), d(green), d(red) and their sum come out exactly as in the scalar
+// lookup. A NaN fraction fails every test and the lane takes the first node.
+template <Inputs kInputs = Inputs::Any>
+HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
+{
+    const AxisCell b = axisCell<kInputs>(B, grid, grid.strideB);
+    const AxisCell g = axisCell<kInputs>(G, grid, grid.strideG);
+    const AxisCell r = axisCell<kInputs>(R, grid, grid.strideR);
+    const VF fB = b.fraction, fG = g.fraction, fR = r.fraction;
+
+    const MF t1 = hn::And(hn::Ge(fB, fG), hn::Ge(fG, fR));
+    const MF t2 = hn::And(hn::Ge(fB, fR), hn::Ge(fR, fG));
+    const MF t3 = hn::And(hn::Ge(fR, fB), hn::Ge(fB, fG));
+    const MF t4 = hn::And(hn::Ge(fG, fB), hn::Ge(fB, fR));
+    const MF t5 = hn::And(hn::Ge(fG, fR), hn::Ge(fR, fB));
+    const MF t6 = hn::And(hn::Ge(fR, fG), hn::Ge(fG, fB));
+    const MF none = hn::Not(hn::Or(hn::Or(hn::Or(t1, t2), hn::Or(t3, t4)), hn::Or(t5, t6)));
+
+    // Paths: 1 blue-green-red, 2 blue-red-green, 3 red-blue-green, 4 green-blue-red,
+    // 5 green-red-blue, 6 red-green-blue.
+    const DI di;
+    const auto i1 = hn::RebindMask(di, t1), i2 = hn::RebindMask(di, t2), i3 = hn::RebindMask(di, t3);
+    const auto i4 = hn::RebindMask(di, t4), i5 = hn::RebindMask(di, t5);
+    const VI first = hn::IfThenElse(hn::Or(i1, i2), b.step,
+                                    hn::IfThenElse(i3, r.step, hn::IfThenElse(hn::Or(i4, i5), g.step, r.step)));
+    const VI second = hn::IfThenElse(
+        i1, g.step,
+        hn::IfThenElse(i2, r.step, hn::IfThenElse(hn::Or(i3, i4), b.step, hn::IfThenElse(i5, r.step, g.step))));
+    const VI base = hn::Add(hn::Add(b.offset, g.offset), r.offset);
+    const VI p = hn::Add(base, first);
+    const VI q = hn::Add(p, second);
+    const VI last = hn::Add(hn::Add(base, b.step), hn::Add(g.step, r.step));
+
+    const Rgb c000 = node(grid, base), cP = node(grid, p), cQ = node(grid, q), c111 = node(grid, last);
+    const MF blueFirst = hn::Or(t1, t2), blueSecond = hn::Or(t3, t4);
+    const MF greenLast = hn::Or(t2, t3), greenFirst = hn::Or(t4, t5);
+    auto blend = [&](VF n000, VF nP, VF nQ, VF n111) {
+        const VF d0 = hn::Sub(nP, n000), d1 = hn::Sub(nQ, nP), d2 = hn::Sub(n111, nQ);
+        const VF dB = hn::IfThenElse(blueFirst, d0, hn::IfThenElse(blueSecond, d1, d2));
+        const VF dG = hn::IfThenElse(t1, d1, hn::IfThenElse(greenLast, d2, hn::IfThenElse(greenFirst, d0, d1)));
+        const VF dR = hn::IfThenElse(
+            t1, d2,
+            hn::IfThenElse(t2, d1, hn::IfThenElse(t3, d0, hn::IfThenElse(t4, d2, hn::IfThenElse(t5, d1, d0)))));
+        const VF sum = hn::Add(hn::Add(hn::Add(n000, hn::Mul(dB, fB)), hn::Mul(dG, fG)), hn::Mul(dR, fR));
+        if constexpr (kInputs == Inputs::WithinOne)
+            return sum;
+        return hn::IfThenElse(none, n000, sum);
+    };
+    return Rgb{blend(c000.r, cP.r, cQ.r, c111.r), blend(c000.g, cP.g, cQ.g, c111.g),
+               blend(c000.b, cP.b, cQ.b, c111.b)};
+}
+
+// Trilinear lookup of mapped inputs: eight weighted nodes summed in the scalar lookup's order.
+HWY_INLINE Rgb lookupTrilinear(const LutGrid& grid, VF R, VF G, VF B)
+{
+    const DF df;
+    const AxisCell b = axisCell<Inputs::Any>(B, grid, grid.strideB);
+    const AxisCell g = axisCell<Inputs::Any>(G, grid, grid.strideG);
+    const AxisCell r = axisCell<Inputs::Any>(R, grid, grid.strideR);
+    const VF one = hn::Set(df, 1.0f);
+    const VF fB = b.fraction, fG = g.fraction, fR = r.fraction;
+    const VF wB = hn::Sub(one, fB), wG = hn::Sub(one, fG), wR = hn::Sub(one, fR);
+
+    const VI base = hn::Add(hn::Add(b.offset, g.offset), r.offset);
+    Rgb sum{hn::Zero(df), hn::Zero(df), hn::Zero(df)};
+    bool firstTerm = true;
+    auto add = [&](VI offset, VF weightB, VF weightG, VF weightR) {
+        const Rgb c = node(grid, offset);
+        auto term = [&](VF v) { return hn::Mul(hn::Mul(hn::Mul(v, weightB), weightG), weightR); };
+        if (firstTerm) {
+            sum = Rgb{term(c.r), term(c.g), term(c.b)};
+            firstTerm = false;
+        } else {
+            sum = Rgb{hn::Add(sum.r, term(c.r)), hn::Add(sum.g, term(c.g)), hn::Add(sum.b, term(c.b))};
+        }
+    };
+    const VI b1 = hn::Add(base, b.step);
+    add(base, wB, wG, wR);
+    add(hn::Add(base, r.step), wB, wG, fR);
+    add(hn::Add(base, g.step), wB, fG, wR);
+    add(hn::Add(hn::Add(base, g.step), r.step), wB, fG, fR);
+    add(b1, fB, wG, wR);
+    add(hn::Add(b1, r.step), fB, wG, fR);
+    add(hn::Add(b1, g.step), fB, fG, wR);
+    add(hn::Add(hn::Add(b1, g.step), r.step), fB, fG, fR);
+    return sum;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace huemill
+HWY_AFTER_NAMESPACE();
+
+#endif  // per-target include guard
