@@ -120,11 +120,11 @@ HWY_INLINE Rgb node(const LutGrid& grid, VI offset)
                hn::GatherIndex(df, grid.table + 2, offset)};
 }
 
-// Tetrahedral lookup of mapped inputs. The six tests below are the scalar lookup's, in its order;
-// the first that holds chooses the path from the cell's first node to its last, one axis at a
-// time: a first node P, then Q, then the last node. Each axis's difference is the path step along
-// that axis, so d(blue), d(green), d(red) and their sum come out exactly as in the scalar
-// lookup. A NaN fraction fails every test and the lane takes the first node.
+// Tetrahedral lookup of mapped inputs. The first of the scalar lookup's six tests that holds
+// chooses the path from the cell's first node to its last, one axis at a time: a first node P,
+// then Q, then the last node. Each axis's difference is the path's step along that axis, so
+// d(blue), d(green), d(red) and their sum come out exactly as in the scalar lookup. A NaN
+// fraction fails every test and the lane takes the first node.
 template <Inputs kInputs = Inputs::Any>
 HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
 {
@@ -133,39 +133,43 @@ HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
     const AxisCell r = axisCell<kInputs>(R, grid, grid.strideR);
     const VF fB = b.fraction, fG = g.fraction, fR = r.fraction;
 
+    // The six tests in the scalar lookup's order; each case holds where its test does and no
+    // earlier one. Paths: 1 blue-green-red, 2 blue-red-green, 3 red-blue-green,
+    // 4 green-blue-red, 5 green-red-blue, 6 red-green-blue.
     const MF t1 = hn::And(hn::Ge(fB, fG), hn::Ge(fG, fR));
     const MF t2 = hn::And(hn::Ge(fB, fR), hn::Ge(fR, fG));
     const MF t3 = hn::And(hn::Ge(fR, fB), hn::Ge(fB, fG));
     const MF t4 = hn::And(hn::Ge(fG, fB), hn::Ge(fB, fR));
     const MF t5 = hn::And(hn::Ge(fG, fR), hn::Ge(fR, fB));
     const MF t6 = hn::And(hn::Ge(fR, fG), hn::Ge(fG, fB));
-    const MF none = hn::Not(hn::Or(hn::Or(hn::Or(t1, t2), hn::Or(t3, t4)), hn::Or(t5, t6)));
+    const MF upTo2 = hn::Or(t1, t2), upTo3 = hn::Or(upTo2, t3), upTo4 = hn::Or(upTo3, t4);
+    const MF upTo5 = hn::Or(upTo4, t5);
+    const MF c2 = hn::AndNot(t1, t2), c3 = hn::AndNot(upTo2, t3), c4 = hn::AndNot(upTo3, t4);
+    const MF c5 = hn::AndNot(upTo4, t5), c6 = hn::AndNot(upTo5, t6);
+    const MF none = hn::Not(hn::Or(upTo5, t6));
 
-    // Paths: 1 blue-green-red, 2 blue-red-green, 3 red-blue-green, 4 green-blue-red,
-    // 5 green-red-blue, 6 red-green-blue.
+    // Where each axis stands on the path: first, second or last.
+    const MF blueFirst = upTo2, blueSecond = hn::Or(c3, c4);
+    const MF greenFirst = hn::Or(c4, c5), greenLast = hn::Or(c2, c3);
+    const MF redFirst = hn::Or(c3, c6), redLast = hn::Or(t1, c4);
+    const MF redSecond = hn::Or(c2, c5);
+
     const DI di;
-    const auto i1 = hn::RebindMask(di, t1), i2 = hn::RebindMask(di, t2), i3 = hn::RebindMask(di, t3);
-    const auto i4 = hn::RebindMask(di, t4), i5 = hn::RebindMask(di, t5);
-    const VI first = hn::IfThenElse(hn::Or(i1, i2), b.step,
-                                    hn::IfThenElse(i3, r.step, hn::IfThenElse(hn::Or(i4, i5), g.step, r.step)));
-    const VI second = hn::IfThenElse(
-        i1, g.step,
-        hn::IfThenElse(i2, r.step, hn::IfThenElse(hn::Or(i3, i4), b.step, hn::IfThenElse(i5, r.step, g.step))));
+    const VI first = hn::IfThenElse(hn::RebindMask(di, blueFirst), b.step,
+                                    hn::IfThenElse(hn::RebindMask(di, greenFirst), g.step, r.step));
+    const VI second = hn::IfThenElse(hn::RebindMask(di, blueSecond), b.step,
+                                     hn::IfThenElse(hn::RebindMask(di, redSecond), r.step, g.step));
     const VI base = hn::Add(hn::Add(b.offset, g.offset), r.offset);
     const VI p = hn::Add(base, first);
     const VI q = hn::Add(p, second);
     const VI last = hn::Add(hn::Add(base, b.step), hn::Add(g.step, r.step));
 
     const Rgb c000 = node(grid, base), cP = node(grid, p), cQ = node(grid, q), c111 = node(grid, last);
-    const MF blueFirst = hn::Or(t1, t2), blueSecond = hn::Or(t3, t4);
-    const MF greenLast = hn::Or(t2, t3), greenFirst = hn::Or(t4, t5);
     auto blend = [&](VF n000, VF nP, VF nQ, VF n111) {
         const VF d0 = hn::Sub(nP, n000), d1 = hn::Sub(nQ, nP), d2 = hn::Sub(n111, nQ);
         const VF dB = hn::IfThenElse(blueFirst, d0, hn::IfThenElse(blueSecond, d1, d2));
-        const VF dG = hn::IfThenElse(t1, d1, hn::IfThenElse(greenLast, d2, hn::IfThenElse(greenFirst, d0, d1)));
-        const VF dR = hn::IfThenElse(
-            t1, d2,
-            hn::IfThenElse(t2, d1, hn::IfThenElse(t3, d0, hn::IfThenElse(t4, d2, hn::IfThenElse(t5, d1, d0)))));
+        const VF dG = hn::IfThenElse(greenFirst, d0, hn::IfThenElse(greenLast, d2, d1));
+        const VF dR = hn::IfThenElse(redFirst, d0, hn::IfThenElse(redLast, d2, d1));
         const VF sum = hn::Add(hn::Add(hn::Add(n000, hn::Mul(dB, fB)), hn::Mul(dG, fG)), hn::Mul(dR, fR));
         if constexpr (kInputs == Inputs::WithinOne)
             return sum;

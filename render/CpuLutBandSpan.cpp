@@ -16,16 +16,17 @@ namespace huemill {
 namespace HWY_NAMESPACE {
 
 // The LUT's input range onto [0, 1], then clamped to it (a NaN becomes 0), as the OpenCL image
-// kernel takes its inputs.
+// kernel takes its inputs. For the range [0, 1] the mapping leaves every value as it is.
+template <bool kMapRange>
 HWY_INLINE VF intoLut(VF v, VF low, VF scale)
 {
     const DF df;
-    const VF mapped = hn::Mul(hn::Sub(v, low), scale);
+    const VF mapped = kMapRange ? hn::Mul(hn::Sub(v, low), scale) : v;
     return hn::IfThenElseZero(hn::Gt(mapped, hn::Zero(df)),
                               hn::IfThenElse(hn::Lt(mapped, hn::Set(df, 1.0f)), mapped, hn::Set(df, 1.0f)));
 }
 
-template <typename T, int kComponents>
+template <typename T, int kComponents, bool kMapRange>
 void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut)
 {
     const DF df;
@@ -39,8 +40,9 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
     auto pixels = [&](const T* in, T* out) HUEMILL_INLINE_LAMBDA {
         VF R, G, B, A;
         loadPixels<T, kComponents, kLanes>(in, R, G, B, A);
-        const Rgb c = lookupTetrahedral<Inputs::WithinOne>(grid, intoLut(R, low, scale), intoLut(G, low, scale),
-                                                           intoLut(B, low, scale));
+        const Rgb c = lookupTetrahedral<Inputs::WithinOne>(grid, intoLut<kMapRange>(R, low, scale),
+                                                           intoLut<kMapRange>(G, low, scale),
+                                                           intoLut<kMapRange>(B, low, scale));
         storePixels<T, kComponents, kLanes, Rounding::AddHalf>(mix(c.r, R), mix(c.g, G), mix(c.b, B),
                                                                mix(opaque, A), out);
     };
@@ -48,15 +50,23 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
                   kComponents, pixels);
 }
 
+template <typename T>
+void spanOf(const void* in, void* out, int count, int components, const LutParams& lut)
+{
+    const bool identity = lut.inputRange0 == 0.0f && lutInputScale(lut.inputRange0, lut.inputRange1) == 1.0f;
+    if (components == 4)
+        return identity ? spanOf<T, 4, false>(in, out, count, lut) : spanOf<T, 4, true>(in, out, count, lut);
+    return identity ? spanOf<T, 3, false>(in, out, count, lut) : spanOf<T, 3, true>(in, out, count, lut);
+}
+
 void LutSpan(const void* in, void* out, int count, int components, int bytesPerComponent, const LutParams& lut)
 {
     if (count <= 0)
         return;
-    const bool four = components == 4;
     switch (bytesPerComponent) {
-    case 1: return four ? spanOf<uint8_t, 4>(in, out, count, lut) : spanOf<uint8_t, 3>(in, out, count, lut);
-    case 2: return four ? spanOf<uint16_t, 4>(in, out, count, lut) : spanOf<uint16_t, 3>(in, out, count, lut);
-    default: return four ? spanOf<float, 4>(in, out, count, lut) : spanOf<float, 3>(in, out, count, lut);
+    case 1: return spanOf<uint8_t>(in, out, count, components, lut);
+    case 2: return spanOf<uint16_t>(in, out, count, components, lut);
+    default: return spanOf<float>(in, out, count, components, lut);
     }
 }
 
