@@ -29,7 +29,8 @@ void applyLookup(const Src* src, Dst* dst, const float* table, float inputRange0
         constexpr Lanes kLanes = kCanBlock && kComponents == 4 && sizeof(Src) == 4 && sizeof(Dst) == 4
                                      ? Lanes::Blocked
                                      : Lanes::InOrder;
-        auto pixels = [&](const Src* in, Dst* out) HUEMILL_INLINE_LAMBDA {
+        // Read and map; then, for the tetrahedral lookup, plan its paths before any node is fetched.
+        auto plan = [&](const Src* in) HUEMILL_INLINE_LAMBDA {
             VF R, G, B, A;
             loadPixels<Src, kComponents, kLanes>(in, R, G, B, A);
             if (mapRange) {
@@ -37,10 +38,20 @@ void applyLookup(const Src* src, Dst* dst, const float* table, float inputRange0
                 G = hn::Mul(hn::Sub(G, low), scale);
                 B = hn::Mul(hn::Sub(B, low), scale);
             }
-            const Rgb c = kTetrahedral ? lookupTetrahedral(grid, R, G, B) : lookupTrilinear(grid, R, G, B);
+            if constexpr (kTetrahedral)
+                return planTetrahedral(grid, R, G, B);
+            else
+                return Rgb{R, G, B};
+        };
+        auto finish = [&](const auto& planned, const Src*, Dst* out) HUEMILL_INLINE_LAMBDA {
+            Rgb c;
+            if constexpr (kTetrahedral)
+                c = finishTetrahedral(grid, planned);
+            else
+                c = lookupTrilinear(grid, planned.r, planned.g, planned.b);
             storePixels<Dst, kComponents, kLanes>(c.r, c.g, c.b, opaque, out);
         };
-        forEachVector(src, dst, std::size_t(count), kComponents, kComponents, pixels);
+        forEachVector(src, dst, std::size_t(count), kComponents, kComponents, plan, finish);
     };
     if (step == 4)
         run(std::integral_constant<int, 4>());

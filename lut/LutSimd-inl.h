@@ -120,20 +120,41 @@ HWY_INLINE Rgb node(const LutGrid& grid, VI offset)
                hn::GatherIndex(df, grid.table + 2, offset)};
 }
 
-// Tetrahedral lookup of mapped inputs. The first of the scalar lookup's six tests that holds
-// chooses the path from the cell's first node to its last, one axis at a time: a first node P,
-// then Q, then the last node. Each axis's difference is the path's step along that axis, so
-// d(blue), d(green), d(red) and their sum come out exactly as in the scalar lookup. A NaN
-// fraction fails every test and the lane takes the first node.
-template <Inputs kInputs = Inputs::Any>
-HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
+// Tetrahedral lookup of mapped inputs, in two halves so that a caller can plan several vectors
+// before fetching any node (the fetches are slow; planned vectors keep the processor busy while
+// they wait). The first of the scalar lookup's six tests that holds chooses the path from the
+// cell's first node to its last, one axis at a time: a first node P, then Q, then the last node.
+// Each axis's difference is the path's step along that axis, so d(blue), d(green), d(red) and
+// their sum come out exactly as in the scalar lookup. A NaN fraction fails every test and the
+// lane takes the first node.
+struct TetraPlan {
+    VI base;  // the four nodes of the path
+    VI p;
+    VI q;
+    VI last;
+    VF fB;
+    VF fG;
+    VF fR;
+    VI path;  // 1 to 6 as below, 0 when a fraction is NaN
+};
+
+// Lanes on either of two paths.
+HWY_INLINE hn::Mask<DI> onPaths(VI path, int one, int other)
 {
+    const DI di;
+    return hn::Or(hn::Eq(path, hn::Set(di, one)), hn::Eq(path, hn::Set(di, other)));
+}
+
+template <Inputs kInputs = Inputs::Any>
+HWY_INLINE TetraPlan planTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
+{
+    const DI di;
     const AxisCell b = axisCell<kInputs>(B, grid, grid.strideB);
     const AxisCell g = axisCell<kInputs>(G, grid, grid.strideG);
     const AxisCell r = axisCell<kInputs>(R, grid, grid.strideR);
     const VF fB = b.fraction, fG = g.fraction, fR = r.fraction;
 
-    // The six tests in the scalar lookup's order; each case holds where its test does and no
+    // The six tests in the scalar lookup's order; each path holds where its test does and no
     // earlier one. Paths: 1 blue-green-red, 2 blue-red-green, 3 red-blue-green,
     // 4 green-blue-red, 5 green-red-blue, 6 red-green-blue.
     const MF t1 = hn::And(hn::Ge(fB, fG), hn::Ge(fG, fR));
@@ -142,41 +163,56 @@ HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
     const MF t4 = hn::And(hn::Ge(fG, fB), hn::Ge(fB, fR));
     const MF t5 = hn::And(hn::Ge(fG, fR), hn::Ge(fR, fB));
     const MF t6 = hn::And(hn::Ge(fR, fG), hn::Ge(fG, fB));
-    const MF upTo2 = hn::Or(t1, t2), upTo3 = hn::Or(upTo2, t3), upTo4 = hn::Or(upTo3, t4);
-    const MF upTo5 = hn::Or(upTo4, t5);
-    const MF c2 = hn::AndNot(t1, t2), c3 = hn::AndNot(upTo2, t3), c4 = hn::AndNot(upTo3, t4);
-    const MF c5 = hn::AndNot(upTo4, t5), c6 = hn::AndNot(upTo5, t6);
-    const MF none = hn::Not(hn::Or(upTo5, t6));
+    auto when = [&](MF m, int path, VI otherwise) { return hn::IfThenElse(hn::RebindMask(di, m), hn::Set(di, path), otherwise); };
+    const VI path = when(t1, 1, when(t2, 2, when(t3, 3, when(t4, 4, when(t5, 5, when(t6, 6, hn::Zero(di)))))));
 
-    // Where each axis stands on the path: first, second or last.
-    const MF blueFirst = upTo2, blueSecond = hn::Or(c3, c4);
-    const MF greenFirst = hn::Or(c4, c5), greenLast = hn::Or(c2, c3);
-    const MF redFirst = hn::Or(c3, c6), redLast = hn::Or(t1, c4);
-    const MF redSecond = hn::Or(c2, c5);
+    TetraPlan plan;
+    plan.base = hn::Add(hn::Add(b.offset, g.offset), r.offset);
+    const VI first = hn::IfThenElse(onPaths(path, 1, 2), b.step, hn::IfThenElse(onPaths(path, 4, 5), g.step, r.step));
+    const VI second = hn::IfThenElse(onPaths(path, 3, 4), b.step, hn::IfThenElse(onPaths(path, 2, 5), r.step, g.step));
+    plan.p = hn::Add(plan.base, first);
+    plan.q = hn::Add(plan.p, second);
+    plan.last = hn::Add(hn::Add(plan.base, b.step), hn::Add(g.step, r.step));
+    plan.fB = fB;
+    plan.fG = fG;
+    plan.fR = fR;
+    plan.path = path;
+    return plan;
+}
 
+template <Inputs kInputs = Inputs::Any>
+HWY_INLINE Rgb finishTetrahedral(const LutGrid& grid, const TetraPlan& plan)
+{
+    const DF df;
     const DI di;
-    const VI first = hn::IfThenElse(hn::RebindMask(di, blueFirst), b.step,
-                                    hn::IfThenElse(hn::RebindMask(di, greenFirst), g.step, r.step));
-    const VI second = hn::IfThenElse(hn::RebindMask(di, blueSecond), b.step,
-                                     hn::IfThenElse(hn::RebindMask(di, redSecond), r.step, g.step));
-    const VI base = hn::Add(hn::Add(b.offset, g.offset), r.offset);
-    const VI p = hn::Add(base, first);
-    const VI q = hn::Add(p, second);
-    const VI last = hn::Add(hn::Add(base, b.step), hn::Add(g.step, r.step));
+    const VI path = plan.path;
+    auto is = [&](int one, int other) { return hn::RebindMask(df, onPaths(path, one, other)); };
+    // Where each axis stands on the path: first, second or last.
+    const MF blueFirst = is(1, 2), blueSecond = is(3, 4);
+    const MF greenFirst = is(4, 5), greenLast = is(2, 3);
+    const MF redFirst = is(3, 6), redLast = is(1, 4);
+    const MF none = hn::RebindMask(df, hn::Eq(path, hn::Zero(di)));
 
-    const Rgb c000 = node(grid, base), cP = node(grid, p), cQ = node(grid, q), c111 = node(grid, last);
+    const Rgb c000 = node(grid, plan.base), cP = node(grid, plan.p), cQ = node(grid, plan.q);
+    const Rgb c111 = node(grid, plan.last);
     auto blend = [&](VF n000, VF nP, VF nQ, VF n111) {
         const VF d0 = hn::Sub(nP, n000), d1 = hn::Sub(nQ, nP), d2 = hn::Sub(n111, nQ);
         const VF dB = hn::IfThenElse(blueFirst, d0, hn::IfThenElse(blueSecond, d1, d2));
         const VF dG = hn::IfThenElse(greenFirst, d0, hn::IfThenElse(greenLast, d2, d1));
         const VF dR = hn::IfThenElse(redFirst, d0, hn::IfThenElse(redLast, d2, d1));
-        const VF sum = hn::Add(hn::Add(hn::Add(n000, hn::Mul(dB, fB)), hn::Mul(dG, fG)), hn::Mul(dR, fR));
+        const VF sum = hn::Add(hn::Add(hn::Add(n000, hn::Mul(dB, plan.fB)), hn::Mul(dG, plan.fG)), hn::Mul(dR, plan.fR));
         if constexpr (kInputs == Inputs::WithinOne)
             return sum;
         return hn::IfThenElse(none, n000, sum);
     };
     return Rgb{blend(c000.r, cP.r, cQ.r, c111.r), blend(c000.g, cP.g, cQ.g, c111.g),
                blend(c000.b, cP.b, cQ.b, c111.b)};
+}
+
+template <Inputs kInputs = Inputs::Any>
+HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
+{
+    return finishTetrahedral<kInputs>(grid, planTetrahedral<kInputs>(grid, R, G, B));
 }
 
 // Trilinear lookup of mapped inputs: eight weighted nodes summed in the scalar lookup's order.

@@ -189,27 +189,38 @@ HWY_INLINE void storePixels(VF r, VF g, VF b, VF a, T* HWY_RESTRICT out)
     }
 }
 
-// How far ahead of the vector at hand the source is fetched: a vector's lookups take long enough
-// that the processor's own prefetching falls behind on long runs.
+// How far ahead of the pixels at hand the source is fetched: a vector's lookups take long
+// enough that the processor's own prefetching falls behind on long runs.
 constexpr std::size_t kPrefetchBytes = 4096;
 
-// Runs `body(in, out)` over `count` pixels of `inComponents` and `outComponents` components,
-// one vector at a time; the last partial vector goes through zeroed staging buffers so that
+// Runs over `count` pixels of `inComponents` and `outComponents` components, one vector at a
+// time, in two stages: `plan(in)` works out what a vector needs (the cells of its lookups) and
+// `finish(planned, in, out)` fetches the nodes and writes the pixels. Vectors go in groups,
+// every plan of a group before its first fetch, so that the processor has independent work
+// while the fetches wait. The last partial vector goes through zeroed staging buffers so that
 // nothing beyond the pixels is read or written.
-template <typename In, typename Out, class Body>
+template <typename In, typename Out, class Plan, class Finish>
 HWY_INLINE void forEachVector(const In* in, Out* out, std::size_t count, std::size_t inComponents,
-                              std::size_t outComponents, const Body& body)
+                              std::size_t outComponents, const Plan& plan, const Finish& finish)
 {
+    constexpr std::size_t kGroup = 4;
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
-    const std::size_t vectorBytes = lanes * inComponents * sizeof(In);
+    using Planned = decltype(plan(in));
     std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        const char* next = reinterpret_cast<const char*>(in + i * inComponents) + kPrefetchBytes;
-        for (std::size_t line = 0; line < vectorBytes; line += 64)
-            hwy::Prefetch(next + line);
-        body(in + i * inComponents, out + i * outComponents);
+    for (; i + kGroup * lanes <= count; i += kGroup * lanes) {
+        const In* groupIn = in + i * inComponents;
+        const char* ahead = reinterpret_cast<const char*>(groupIn) + kPrefetchBytes;
+        for (std::size_t line = 0; line < kGroup * lanes * inComponents * sizeof(In); line += 64)
+            hwy::Prefetch(ahead + line);
+        Planned planned[kGroup];
+        for (std::size_t k = 0; k < kGroup; ++k)
+            planned[k] = plan(groupIn + k * lanes * inComponents);
+        for (std::size_t k = 0; k < kGroup; ++k)
+            finish(planned[k], groupIn + k * lanes * inComponents, out + (i + k * lanes) * outComponents);
     }
+    for (; i + lanes <= count; i += lanes)
+        finish(plan(in + i * inComponents), in + i * inComponents, out + i * outComponents);
     if (i == count)
         return;
     const std::size_t rest = count - i;
@@ -217,7 +228,7 @@ HWY_INLINE void forEachVector(const In* in, Out* out, std::size_t count, std::si
     HWY_ALIGN Out stagedOut[kMaxLanes * 4] = {};
     for (std::size_t k = 0; k < rest * inComponents; ++k)
         stagedIn[k] = in[i * inComponents + k];
-    body(stagedIn, stagedOut);
+    finish(plan(stagedIn), stagedIn, stagedOut);
     for (std::size_t k = 0; k < rest * outComponents; ++k)
         out[i * outComponents + k] = stagedOut[k];
 }
