@@ -68,13 +68,18 @@ enum class Inputs {
     WithinOne,  // already within [0, 1], no NaN: nothing to clamp or catch
 };
 
-// v·(N−1) − lo rounded once, as the scalar lookup gets it in double precision. v splits into a
-// high part of 12 significant bits and the rest; each times N − 1 (at most 8 bits) is exact, and
-// so is the high product minus lo, so the one addition left rounds the exact value. Infinities and
-// NaN take the plain product, which the double computation gives as well.
+// v·(N−1) − lo rounded once, as the scalar lookup gets it in double precision (where the
+// product and, for v within [0, 1], the difference are exact). A fused multiply-add rounds once
+// by itself. Without one, v splits into a high part of 12 significant bits and the rest; each
+// times N − 1 (at most 8 bits) is exact, and so is the high product minus lo, so the one
+// addition left rounds the exact value; infinities and NaN take the plain product, as the double
+// computation does.
 template <Inputs kInputs>
 HWY_INLINE VF exactFraction(VF v, VF top, VF lo)
 {
+#if HWY_NATIVE_FMA
+    return hn::MulAdd(v, top, hn::Neg(lo));
+#else
     const DF df;
     const DU du;
     const VF high = hn::And(v, hn::BitCast(df, hn::Set(du, 0xFFFFF000u)));
@@ -83,8 +88,8 @@ HWY_INLINE VF exactFraction(VF v, VF top, VF lo)
     if constexpr (kInputs == Inputs::WithinOne)
         return split;
     return hn::IfThenElse(hn::IsFinite(v), split, hn::Sub(hn::Mul(v, top), lo));
+#endif
 }
-
 
 // The cell is taken from v clamped to [0, 1] (a NaN counts as 1), the fraction from v itself, so
 // values below 0 extrapolate from the first cell.
