@@ -4,6 +4,8 @@
 #define HWY_TARGET_INCLUDE "lut/LutInterpolationSimd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
+#include <type_traits>
+
 #include "hwy/highway.h"
 #include "lut/LutInterpolation.h"
 #include "lut/LutSimd-inl.h"

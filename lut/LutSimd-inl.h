@@ -1,7 +1,7 @@
 // Vector forms of the CPU lookups (lut/LutInterpolation.h), one pixel a lane, compiled once per
 // instruction set by Highway's foreach_target. Every step repeats the scalar lookup's arithmetic
-// in the same order, so results agree with it bit for bit (the sources that include this file
-// are built with -ffp-contract=off, so no step is fused).
+// in the same order and rounding, so results agree with it bit for bit (the sources that include
+// this file are built with -ffp-contract=off: no step is fused unless written so).
 
 // Per-target include guard: foreach_target includes this once per instruction set.
 #if defined(HUEMILL_LUT_LUTSIMD_INL_H_) == defined(HWY_TARGET_TOGGLE)
