@@ -1,10 +1,14 @@
 // LUT engine benchmark: file load times, and the CPU lookups and the OpenCL image kernel on a
-// 3840×2160 frame with a 33³ LUT, on one core and on all cores, against a plain frame copy.
+// 3840×2160 frame with a 33³ LUT, on one core and on all cores. Every path is given as a ratio to
+// a one-thread copy of a frame of its depth; the vector lookups run beside their scalar reference,
+// on the instruction set they were dispatched to and on every other one compiled in, and the
+// lines marked "target" compare with the goals the render-speed work set.
 // Run: build/bench/huemill_bench_lut (it starts itself once more for the one-thread OpenCL run).
 #include <CL/opencl.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "hwy/targets.h"
 #include "lut/Lut.h"
 #include "lut/LutInterpolation.h"
 #include "render/kernels/ImageKernelSource.h"
@@ -29,6 +34,11 @@ constexpr int kHeight = 2160;
 constexpr int kPixels = kWidth * kHeight;
 constexpr int kLutSize = 33;
 constexpr int kRuns = 5;
+
+// Goals: a 65³ .cube loads in 25 ms; applyLutCPU on floats, one thread, takes at most four
+// one-thread frame copies.
+constexpr double kCubeLoadTargetMs = 25.0;
+constexpr double kLookupTargetRatio = 4.0;
 
 // Median wall time of `runs` calls, in milliseconds.
 double medianMs(const std::function<void()>& work, int runs = kRuns)
@@ -56,8 +66,13 @@ void inBands(int threads, const std::function<void(int firstRow, int rows)>& wor
 
 void report(const char* what, double ms, double copyMs)
 {
-    std::printf("  %-34s %9.2f ms/frame %9.1f Mpixel/s   %6.1f x copy\n", what, ms, kPixels / ms / 1000.0,
+    std::printf("  %-44s %9.2f ms/frame %9.1f Mpixel/s %7.2f x copy\n", what, ms, kPixels / ms / 1000.0,
                 ms / copyMs);
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "NOT met";
 }
 
 std::vector<float> gradedTable()
@@ -101,55 +116,153 @@ void benchLoading(const std::filesystem::path& dir)
     std::string blob;
     int n = 0;
     const double cubeMs = medianMs([&] { n = Lut::loadFromFileCUBE(cube, blob, true).getDimSize(); });
-    std::printf("  load 65^3 .cube  %9.2f ms (N = %d)\n", cubeMs, n);
+    std::printf("  load 65^3 .cube  %9.2f ms (N = %d)   target <= %.0f ms: %s\n", cubeMs, n, kCubeLoadTargetMs,
+                verdict(cubeMs <= kCubeLoadTargetMs));
     const double dlMs = medianMs([&] { n = Lut::loadFromFile3DL(dl, blob, true).getDimSize(); });
     std::printf("  load 64^3 .3dl   %9.2f ms (N = %d)\n", dlMs, n);
 }
 
-void benchCpu(const std::vector<float>& table, int threads)
-{
-    std::printf("CPU, %d thread(s), %dx%d RGBA, %d^3 LUT\n", threads, kWidth, kHeight, kLutSize);
-    std::vector<float> srcF(std::size_t(kPixels) * 4), dstF(srcF.size());
-    std::vector<unsigned char> src8(srcF.size()), dst8(srcF.size());
-    for (std::size_t i = 0; i < srcF.size(); ++i) {
-        src8[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
-        srcF[i] = src8[i] / 255.0f;
-    }
-    const std::size_t rowFloats = std::size_t(kWidth) * 4;
+// One frame in every form the lookups take, with the outputs of each path.
+struct Frames {
+    std::vector<float> srcF, dstF, refF;
+    std::vector<unsigned char> src8, dst8, ref8;
 
-    const double copyF = medianMs([&] {
+    Frames() : srcF(std::size_t(kPixels) * 4), dstF(srcF.size()), refF(srcF.size()), src8(srcF.size()),
+               dst8(srcF.size()), ref8(srcF.size())
+    {
+        for (std::size_t i = 0; i < srcF.size(); ++i) {
+            src8[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+            srcF[i] = src8[i] / 255.0f;
+        }
+    }
+    static std::size_t rowValues() { return std::size_t(kWidth) * 4; }
+};
+
+// A lookup on the frame's rows split into `threads` bands: out(first row, rows).
+template <typename Src, typename Dst, class Lookup>
+std::function<void()> onBands(int threads, const std::vector<Src>& src, std::vector<Dst>& dst, Lookup lookup)
+{
+    return [threads, &src, &dst, lookup] {
         inBands(threads, [&](int first, int rows) {
-            std::memcpy(&dstF[first * rowFloats], &srcF[first * rowFloats], rows * rowFloats * sizeof(float));
+            const std::size_t at = std::size_t(first) * Frames::rowValues();
+            lookup(&src[at], &dst[at], rows * kWidth);
         });
-    });
-    const double copy8 = medianMs([&] {
-        inBands(threads, [&](int first, int rows) {
-            std::memcpy(&dst8[first * rowFloats], &src8[first * rowFloats], rows * rowFloats);
-        });
-    });
-    report("frame copy, float", copyF, copyF);
-    report("frame copy, 8-bit", copy8, copy8);
-    report("applyLutCPU float", medianMs([&] {
-               inBands(threads, [&](int first, int rows) {
-                   applyLutCPU(&srcF[first * rowFloats], &dstF[first * rowFloats], table.data(), 0.0f, 1.0f, false,
-                               kLutSize, rows * kWidth, 4);
-               });
-           }),
-           copyF);
-    report("applyLutCPU 8-bit", medianMs([&] {
-               inBands(threads, [&](int first, int rows) {
-                   applyLutCPU(&src8[first * rowFloats], &dst8[first * rowFloats], table.data(), 0.0f, 1.0f, false,
-                               kLutSize, rows * kWidth, 4);
-               });
-           }),
-           copy8);
-    report("applyLutCPUTrilinear float", medianMs([&] {
-               inBands(threads, [&](int first, int rows) {
-                   applyLutCPUTrilinear(&srcF[first * rowFloats], &dstF[first * rowFloats], table.data(), 0.0f, 1.0f,
-                                        false, kLutSize, rows * kWidth, 4);
-               });
-           }),
-           copyF);
+    };
+}
+
+struct Copies {
+    double floatMs;
+    double byteMs;
+};
+
+Copies oneThreadCopies(Frames& f)
+{
+    return Copies{medianMs([&] { std::memcpy(f.dstF.data(), f.srcF.data(), f.srcF.size() * sizeof(float)); }),
+                  medianMs([&] { std::memcpy(f.dst8.data(), f.src8.data(), f.src8.size()); })};
+}
+
+const auto tetraFloat = [](const std::vector<float>& table) {
+    return [&table](const float* in, float* out, int count) {
+        applyLutCPU(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, count, 4);
+    };
+};
+
+// How often the vector results differ from the scalar reference's on this frame.
+template <typename T>
+void compareWithReference(const char* what, const std::vector<T>& simd, const std::vector<T>& reference)
+{
+    std::size_t differing = 0;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < simd.size(); ++i) {
+        const double d = std::fabs(double(simd[i]) - double(reference[i]));
+        if (d > 0.0 || (std::isnan(double(simd[i])) != std::isnan(double(reference[i])))) {
+            ++differing;
+            largest = std::max(largest, d);
+        }
+    }
+    std::printf("  vector against scalar reference, %s: %zu of %zu values differ (largest difference %g)\n", what,
+                differing, simd.size(), largest);
+}
+
+void benchCpu(const std::vector<float>& table, Frames& f, const Copies& copy, int threads)
+{
+    std::printf("CPU, %d thread(s), %dx%d RGBA, %d^3 LUT, against one-thread copies; vector lookups on %s\n", threads,
+                kWidth, kHeight, kLutSize, lutSimdTarget());
+    const std::size_t rowValues = Frames::rowValues();
+    if (threads > 1) {
+        report("frame copy, float", medianMs([&] {
+                   inBands(threads, [&](int first, int rows) {
+                       std::memcpy(&f.dstF[first * rowValues], &f.srcF[first * rowValues],
+                                   rows * rowValues * sizeof(float));
+                   });
+               }),
+               copy.floatMs);
+        report("frame copy, 8-bit", medianMs([&] {
+                   inBands(threads, [&](int first, int rows) {
+                       std::memcpy(&f.dst8[first * rowValues], &f.src8[first * rowValues], rows * rowValues);
+                   });
+               }),
+               copy.byteMs);
+    } else {
+        report("frame copy, float", copy.floatMs, copy.floatMs);
+        report("frame copy, 8-bit", copy.byteMs, copy.byteMs);
+    }
+
+    const double tetraMs = medianMs(onBands(threads, f.srcF, f.dstF, tetraFloat(table)));
+    report("applyLutCPU float", tetraMs, copy.floatMs);
+    report("applyLutCPU float, scalar reference", medianMs(onBands(threads, f.srcF, f.refF, [&](auto in, auto out, int n) {
+               applyLutCPUScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.floatMs);
+    report("applyLutCPU 8-bit", medianMs(onBands(threads, f.src8, f.dst8, [&](auto in, auto out, int n) {
+               applyLutCPU(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.byteMs);
+    report("applyLutCPU 8-bit, scalar reference", medianMs(onBands(threads, f.src8, f.ref8, [&](auto in, auto out, int n) {
+               applyLutCPUScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.byteMs);
+    if (threads == 1) {
+        compareWithReference("applyLutCPU float", f.dstF, f.refF);
+        compareWithReference("applyLutCPU 8-bit", f.dst8, f.ref8);
+    }
+    report("applyLutCPUTrilinear float", medianMs(onBands(threads, f.srcF, f.dstF, [&](auto in, auto out, int n) {
+               applyLutCPUTrilinear(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.floatMs);
+    report("applyLutCPUTrilinear float, scalar reference",
+           medianMs(onBands(threads, f.srcF, f.refF, [&](auto in, auto out, int n) {
+               applyLutCPUTrilinearScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.floatMs);
+    if (threads == 1)
+        compareWithReference("applyLutCPUTrilinear float", f.dstF, f.refF);
+    report("applyLutCPUTrilinear 8-bit to float", medianMs(onBands(threads, f.src8, f.dstF, [&](auto in, auto out, int n) {
+               applyLutCPUTrilinear(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.floatMs);
+    report("applyLutCPUTrilinear 8-bit to float, scalar",
+           medianMs(onBands(threads, f.src8, f.refF, [&](auto in, auto out, int n) {
+               applyLutCPUTrilinearScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
+           })),
+           copy.floatMs);
+    if (threads == 1) {
+        compareWithReference("applyLutCPUTrilinear 8-bit", f.dstF, f.refF);
+        std::printf("  target: applyLutCPU float, one thread, <= %.0f x copy: %s (%.2f x)\n", kLookupTargetRatio,
+                    verdict(tetraMs <= kLookupTargetRatio * copy.floatMs), tetraMs / copy.floatMs);
+    }
+}
+
+// applyLutCPU on floats, one thread, on each instruction set compiled in that this processor has.
+void benchInstructionSets(const std::vector<float>& table, Frames& f, const Copies& copy)
+{
+    std::printf("applyLutCPU float, one thread, on each instruction set\n");
+    for (const auto target : lutSimdTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        const std::string label = std::string("applyLutCPU float on ") + lutSimdTarget();
+        report(label.c_str(), medianMs(onBands(1, f.srcF, f.dstF, tetraFloat(table))), copy.floatMs);
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 // The image kernel as the render path runs it: images and table made per frame, one blocking
@@ -252,8 +365,11 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dir);
 
     const std::vector<float> table = gradedTable();
-    benchCpu(table, 1);
-    benchCpu(table, int(std::max(1u, std::thread::hardware_concurrency())));
+    Frames frames;
+    const Copies copies = oneThreadCopies(frames);
+    benchCpu(table, frames, copies, 1);
+    benchInstructionSets(table, frames, copies);
+    benchCpu(table, frames, copies, int(std::max(1u, std::thread::hardware_concurrency())));
     benchOpenCLOnOneThread();
     benchOpenCL(table, "all PoCL threads");
     return 0;

@@ -22,6 +22,17 @@ target_link_libraries(huemill_opencl INTERFACE OpenCL::OpenCL)
 target_compile_definitions(huemill_opencl INTERFACE
   CL_HPP_TARGET_OPENCL_VERSION=120 CL_HPP_MINIMUM_OPENCL_VERSION=120 CL_TARGET_OPENCL_VERSION=120)
 
+# Google Highway: the CPU lookups run several pixels at once, on the best instruction set the
+# processor has. Compiled: SSE4, AVX2 and AVX-512 on x86-64, NEON on arm64, and Highway's portable
+# form for anything older; never -march=native, the bundle runs on machines we never see. Sources
+# built with it don't fuse multiply and add, so the vector and scalar lookups round alike.
+find_package(hwy REQUIRED)
+add_library(huemill_simd INTERFACE)
+target_link_libraries(huemill_simd INTERFACE hwy::hwy)
+target_compile_definitions(huemill_simd INTERFACE
+  "HWY_DISABLED_TARGETS=(HWY_SSSE3|HWY_SVE|HWY_SVE2|HWY_SVE_256|HWY_SVE2_128)")
+target_compile_options(huemill_simd INTERFACE -ffp-contract=off)
+
 # CUDA is optional: the kernel is built only when nvcc is found.
 include(CheckLanguage)
 if(NOT DEFINED CMAKE_CUDA_COMPILER AND EXISTS /usr/local/cuda/bin/nvcc)

@@ -1,6 +1,6 @@
 // The .3dl reader: a mesh line gives the edge length, then 10- or 12-bit codes, blue fastest.
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lut/Lut.h"
@@ -14,11 +14,11 @@ constexpr float kTwelveBitMax = 4095.0f;
 
 // The mesh line: at least six non-empty fields, cut at single blanks; their count is N.
 // Returns 0 for any other line.
-int meshEdgeLength(const std::string& line)
+int meshEdgeLength(std::string_view line)
 {
     if (line.empty() || holdsHash(line))
         return 0;
-    const std::vector<std::string> fields = split(line, ' ');
+    const std::vector<std::string> fields = split(std::string(line), ' ');
     if (fields.size() < 6)
         return 0;
     int count = 0;
@@ -28,11 +28,11 @@ int meshEdgeLength(const std::string& line)
 }
 
 // A data line begins with a digit, holds no '#' and at least two blanks.
-bool cutDataLine(const std::string& line, float rgb[3])
+bool cutDataLine(std::string_view line, float rgb[3])
 {
     if (line.empty() || holdsHash(line) || !beginsWithDigit(line) || blankCount(line) < 2)
         return false;
-    readThreeNumbers(line.c_str(), rgb);
+    readThreeNumbers(line, rgb);
     return true;
 }
 
@@ -79,15 +79,15 @@ private:
 Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob)
 {
     const std::string file = unquotedLutPath(std::move(path));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
+    LineReader lines(file);
+    if (!lines.isOpen())
         return Lut();
 
     int dimSize = 0;
     std::unique_ptr<ThreeDLTable> table;
     EmbeddedBlock block;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string_view line;
+    while (lines.next(line)) {
         if (dimSize == 0) {
             const int meshN = meshEdgeLength(line);
             if (meshN > kMaxLutDimSize)

@@ -80,26 +80,28 @@ const auto trilinear = [](const float* table, unsigned N, float R, float G, floa
 
 }  // namespace
 
-void applyLutCPU(const unsigned char* src, unsigned char* dst, const float* table, float inputRange0,
-                 float inputRange1, bool normalize, unsigned char N, int count, unsigned char step)
+void applyLutCPUScalar(const unsigned char* src, unsigned char* dst, const float* table, float inputRange0,
+                       float inputRange1, bool normalize, unsigned char N, int count, unsigned char step)
 {
     applyLookup(src, dst, table, inputRange0, inputRange1, normalize, N, count, step, tetrahedral);
 }
 
-void applyLutCPU(const float* src, float* dst, const float* table, float inputRange0, float inputRange1,
-                 bool normalize, unsigned char N, int count, unsigned char step)
+void applyLutCPUScalar(const float* src, float* dst, const float* table, float inputRange0, float inputRange1,
+                       bool normalize, unsigned char N, int count, unsigned char step)
 {
     applyLookup(src, dst, table, inputRange0, inputRange1, normalize, N, count, step, tetrahedral);
 }
 
-void applyLutCPUTrilinear(const float* src, float* dst, const float* table, float inputRange0,
-                          float inputRange1, bool useRange, unsigned char N, int count, unsigned char channels)
+void applyLutCPUTrilinearScalar(const float* src, float* dst, const float* table, float inputRange0,
+                                float inputRange1, bool useRange, unsigned char N, int count,
+                                unsigned char channels)
 {
     applyLookup(src, dst, table, inputRange0, inputRange1, useRange, N, count, channels, trilinear);
 }
 
-void applyLutCPUTrilinear(const unsigned char* src, float* dst, const float* table, float inputRange0,
-                          float inputRange1, bool useRange, unsigned char N, int count, unsigned char channels)
+void applyLutCPUTrilinearScalar(const unsigned char* src, float* dst, const float* table, float inputRange0,
+                                float inputRange1, bool useRange, unsigned char N, int count,
+                                unsigned char channels)
 {
     applyLookup(src, dst, table, inputRange0, inputRange1, useRange, N, count, channels, trilinear);
 }

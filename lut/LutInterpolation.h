@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "lut/ColorLut.h"
 
@@ -122,7 +124,8 @@ inline ColorLut lookupTrilinear(const float* table, unsigned N, float R, float G
 
 // Tetrahedral lookup of `count` interleaved pixels of `step` components (3 or 4). With
 // `normalize`, inputs are first mapped from [inputRange0, inputRange1]. Alpha, when present,
-// becomes opaque. N is 1 to 255.
+// becomes opaque. N is 1 to 255. These run several pixels at once on the best instruction set
+// the processor has (lutSimdTarget) and give the scalar forms' results.
 void applyLutCPU(const unsigned char* src, unsigned char* dst, const float* table, float inputRange0,
                  float inputRange1, bool normalize, unsigned char N, int count, unsigned char step);
 void applyLutCPU(const float* src, float* dst, const float* table, float inputRange0, float inputRange1,
@@ -133,3 +136,23 @@ void applyLutCPUTrilinear(const float* src, float* dst, const float* table, floa
                           float inputRange1, bool useRange, unsigned char N, int count, unsigned char channels);
 void applyLutCPUTrilinear(const unsigned char* src, float* dst, const float* table, float inputRange0,
                           float inputRange1, bool useRange, unsigned char N, int count, unsigned char channels);
+
+// The same lookups one pixel at a time: the reference the vector forms are held to.
+void applyLutCPUScalar(const unsigned char* src, unsigned char* dst, const float* table, float inputRange0,
+                       float inputRange1, bool normalize, unsigned char N, int count, unsigned char step);
+void applyLutCPUScalar(const float* src, float* dst, const float* table, float inputRange0, float inputRange1,
+                       bool normalize, unsigned char N, int count, unsigned char step);
+void applyLutCPUTrilinearScalar(const float* src, float* dst, const float* table, float inputRange0,
+                                float inputRange1, bool useRange, unsigned char N, int count,
+                                unsigned char channels);
+void applyLutCPUTrilinearScalar(const unsigned char* src, float* dst, const float* table, float inputRange0,
+                                float inputRange1, bool useRange, unsigned char N, int count,
+                                unsigned char channels);
+
+// The instruction set the vector lookups run on in this process, as Highway names it: "AVX3"
+// (AVX-512), "AVX2", "SSE4", "NEON", or "SCALAR" (one pixel at a time, for older processors).
+const char* lutSimdTarget();
+
+// Every instruction set compiled in that this processor can run, as Highway's target bits
+// (hwy::SetSupportedTargetsForTest selects one). Read it before narrowing the targets.
+std::vector<std::int64_t> lutSimdTargets();

@@ -1,8 +1,8 @@
 #include "lut/LutTextLines.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "lut/LutNumbers.h"
 #include "support/StringUtils.h"
 
 std::string unquotedLutPath(std::string path)
@@ -11,22 +11,50 @@ std::string unquotedLutPath(std::string path)
     return path;
 }
 
-bool beginsWith(const std::string& line, const char* prefix)
+bool LineReader::next(std::string_view& line)
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    for (;;) {
+        const std::size_t end = buffer.find('\n', start);
+        if (end != std::string::npos) {
+            line = std::string_view(buffer).substr(start, end - start);
+            start = end + 1;
+            return true;
+        }
+        if (atEnd || !in.is_open()) {
+            if (start >= buffer.size())
+                return false;
+            line = std::string_view(buffer).substr(start);
+            start = buffer.size();
+            return true;
+        }
+        // Keep the unfinished line and read the next piece after it.
+        buffer.erase(0, start);
+        start = 0;
+        const std::size_t kept = buffer.size();
+        buffer.resize(kept + kPiece);
+        in.read(&buffer[kept], std::streamsize(kPiece));
+        buffer.resize(kept + std::size_t(in.gcount()));
+        atEnd = !in;
+    }
+}
+
+bool beginsWith(std::string_view line, const char* prefix)
 {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool beginsWithDigit(const std::string& line)
+bool beginsWithDigit(std::string_view line)
 {
     return !line.empty() && line[0] >= '0' && line[0] <= '9';
 }
 
-bool holdsHash(const std::string& line)
+bool holdsHash(std::string_view line)
 {
-    return line.find('#') != std::string::npos;
+    return line.find('#') != std::string_view::npos;
 }
 
-int blankCount(const std::string& line)
+int blankCount(std::string_view line)
 {
     int count = 0;
     for (char c : line)
@@ -34,31 +62,30 @@ int blankCount(const std::string& line)
     return count;
 }
 
-int readThreeNumbers(const char* text, float values[3])
+int readThreeNumbers(std::string_view text, float values[3])
 {
+    const char* at = text.data();
+    const char* const end = at + text.size();
     for (int i = 0; i < 3; ++i) {
-        char* end = nullptr;
-        const float v = std::strtof(text, &end);
-        if (end == text)
+        const char* stop = readNumber(at, end, values[i]);
+        if (stop == at)
             return i;
-        values[i] = v;
-        text = end;
+        at = stop;
     }
     return 3;
 }
 
-bool EmbeddedBlock::openAt(const std::string& line)
+bool EmbeddedBlock::openAt(std::string_view line)
 {
-    if (!beginsWith(line, "#64BLOB"))
+    if (line.empty() || line[0] != '#' || !beginsWith(line, "#64BLOB"))
         return false;
     open = true;
     return true;
 }
 
-void EmbeddedBlock::append(const std::string& line)
+void EmbeddedBlock::append(std::string_view line)
 {
     if (!line.empty() && line[0] == '#')
-        joined.append(line, 1, std::string::npos);
-    else
-        joined += line;
+        line.remove_prefix(1);
+    joined += line;
 }

@@ -1,26 +1,28 @@
 #include "render/CpuLutBand.h"
 
-#include <vector>
-
-#include "lut/LutInterpolation.h"
+#include "render/CpuLutBandSpan.h"
 #include "render/PixelRows.h"
 
-void blendWithSource(float* out, const float* source, int count, float blend)
+namespace {
+
+// Pixels a staged piece of a row holds: small enough for the stack.
+constexpr int kStagedPixels = 256;
+
+// Columns [x1, x2) of row y through float RGBA pixels on the stack: for the columns the source
+// does not cover (zeros) and for every format but RGBA bytes or floats on both sides.
+void applyStaged(const ImagePixels& source, const ImagePixels& destination, int y, int x1, int x2,
+                 const LutParams& lut)
 {
-    const float keep = 1.0f - blend;
-    for (int i = 0; i < count * 4; ++i)
-        out[i] = out[i] * blend + source[i] * keep;
+    float pixels[kStagedPixels * 4];
+    for (int x = x1; x < x2; x += kStagedPixels) {
+        const int end = x2 - x < kStagedPixels ? x2 : x + kStagedPixels;
+        readRowRGBA(source, y, x, end, pixels);
+        applyLutToSpan(pixels, pixels, end - x, false, lut);
+        writeRowRGBA(pixels, destination, y, x, end);
+    }
 }
 
-void mapIntoLut(const float* in, float* mapped, int count, float inputRange0, float inputRange1)
-{
-    const float scale = lutInputScale(inputRange0, inputRange1);
-    for (int i = 0; i < count * 4; i += 4)
-        for (int k = 0; k < 3; ++k) {
-            const float v = (in[i + k] - inputRange0) * scale;
-            mapped[i + k] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-        }
-}
+}  // namespace
 
 void applyLutToBand(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band,
                     const LutParams& lut)
@@ -28,14 +30,20 @@ void applyLutToBand(const ImagePixels& source, const ImagePixels& destination, c
     const OfxRectI r = intersect(band, destination.bounds);
     if (isEmpty(r))
         return;
-    const int width = r.x2 - r.x1;
-    std::vector<float> in(std::size_t(width) * 4), mapped(in.size()), out(in.size());
+    const bool direct = source.sameFormatAs(destination) && destination.components == 4 &&
+                        (destination.bytesPerComponent == 1 || destination.bytesPerComponent == 4);
     for (int y = r.y1; y < r.y2; ++y) {
-        readRowRGBA(source, y, r.x1, r.x2, in.data());
-        mapIntoLut(in.data(), mapped.data(), width, lut.inputRange0, lut.inputRange1);
-        applyLutCPU(mapped.data(), out.data(), lut.table, 0.0f, 1.0f, false,
-                    static_cast<unsigned char>(lut.dimSize), width, 4);
-        blendWithSource(out.data(), in.data(), width, lut.blend);
-        writeRowRGBA(out.data(), destination, y, r.x1, r.x2);
+        int from = r.x1, to = r.x1;
+        if (direct)
+            source.coveredSpan(y, r.x1, r.x2, from, to);
+        if (to == from) {
+            applyStaged(source, destination, y, r.x1, r.x2, lut);
+            continue;
+        }
+        // One pass from the source's memory straight into the destination's.
+        applyStaged(source, destination, y, r.x1, from, lut);
+        applyLutToSpan(source.pixel(from, y), destination.pixel(from, y), to - from,
+                       destination.bytesPerComponent == 1, lut);
+        applyStaged(source, destination, y, to, r.x2, lut);
     }
 }

@@ -13,11 +13,3 @@ constexpr int kMaxCpuLutDimSize = 255;
 // image kernel does, so that both paths give the same frame.
 void applyLutToBand(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band,
                     const LutParams& lut);
-
-// Red, green and blue of `count` RGBA pixels mapped by the input range and clamped to [0, 1];
-// alpha is left as it is in `mapped`.
-void mapIntoLut(const float* in, float* mapped, int count, float inputRange0, float inputRange1);
-
-// out = lut * blend + source * (1 - blend) on all four channels of `count` RGBA pixels, as the
-// OpenCL image kernel mixes them.
-void blendWithSource(float* out, const float* source, int count, float blend);

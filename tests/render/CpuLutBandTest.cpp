@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "lut/LutInterpolation.h"
+#include "render/PixelRows.h"
+#include "tests/lut/SimdTargets.h"
 #include "tests/render/TestImage.h"
 #include "tests/render/TestLuts.h"
 
@@ -137,6 +143,67 @@ TEST(CpuLutBand, InputRangeIsHonoured)
     EXPECT_NEAR(destination.get(0, 0, 0), 0.5f, 1e-5);
     EXPECT_NEAR(destination.get(0, 0, 1), 0.0f, 1e-5);
     EXPECT_NEAR(destination.get(0, 0, 2), 1.0f, 1e-5);
+}
+
+// The band's pixels worked out one step at a time, through float RGBA rows and the scalar
+// lookup: map and clamp to the range (NaN to 0), look up, blend all four channels, write.
+void referenceBand(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band,
+                   const LutParams& lut)
+{
+    const int width = band.x2 - band.x1;
+    std::vector<float> in(std::size_t(width) * 4), mapped(in.size()), out(in.size());
+    const float scale = lutInputScale(lut.inputRange0, lut.inputRange1);
+    for (int y = band.y1; y < band.y2; ++y) {
+        readRowRGBA(source, y, band.x1, band.x2, in.data());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float v = (in[i] - lut.inputRange0) * scale;
+            mapped[i] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+        }
+        applyLutCPUScalar(mapped.data(), out.data(), lut.table, 0.0f, 1.0f, false,
+                          static_cast<unsigned char>(lut.dimSize), width, 4);
+        for (std::size_t i = 0; i < in.size(); ++i)
+            out[i] = out[i] * lut.blend + in[i] * (1.0f - lut.blend);
+        writeRowRGBA(out.data(), destination, y, band.x1, band.x2);
+    }
+}
+
+bool sameBits(const TestImage& a, const TestImage& b)
+{
+    return a.memory == b.memory;
+}
+
+// Every depth and component count on both sides, a source that covers only part of the band,
+// odd widths, the range mapping and a partial blend; float sources also hold values out of
+// range and NaN. The result matches the scalar steps exactly, on every instruction set.
+TEST(CpuLutBand, EveryFormatMatchesTheScalarSteps)
+{
+    const int n = 17;
+    const auto table = twistedTable(n);
+    const LutParams luts[] = {{table.data(), n, 1.0f, 0.0f, 1.0f}, {table.data(), n, 0.3f, 0.1f, 0.9f}};
+    const OfxRectI bounds{-3, 0, 41, 5};
+    const OfxRectI sourceBounds{0, 1, 37, 5};
+    const OfxRectI band{-3, 0, 40, 5};
+    onEveryInstructionSet([&] {
+        for (int sourceBytes : {1, 2, 4})
+            for (int destinationBytes : {1, 2, 4})
+                for (int components : {3, 4})
+                    for (const LutParams& lut : luts) {
+                        SCOPED_TRACE(::testing::Message() << sourceBytes << " to " << destinationBytes << " bytes, "
+                                                          << components << " components, blend " << lut.blend);
+                        TestImage source(sourceBounds, components, sourceBytes);
+                        source.fillPattern(7);
+                        if (sourceBytes == 4) {
+                            const float odd[] = {-0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(), 0.95f};
+                            for (int x = 0; x < 4; ++x)
+                                source.set(x, 2, x % components, odd[x]);
+                        }
+                        TestImage actual(bounds, components, destinationBytes);
+                        TestImage expected(bounds, components, destinationBytes);
+                        applyLutToBand(source.view, actual.view, band, lut);
+                        referenceBand(source.view, expected.view, band, lut);
+                        EXPECT_TRUE(sameBits(actual, expected));
+                    }
+    });
 }
 
 }  // namespace
