@@ -287,7 +287,9 @@ double runImageKernel(const cl::Context& context, const cl::Device& device, cons
         k.setArg(6, lut);
         k.setArg(7, in);
         k.setArg(8, out);
-        queue.enqueueNDRangeKernel(k, cl::NullRange, cl::NDRange(kWidth, kHeight), cl::NullRange);
+        queue.enqueueNDRangeKernel(
+            k, cl::NullRange,
+            cl::NDRange((kWidth + kImageKernelPixelsPerItem - 1) / kImageKernelPixelsPerItem, kHeight), cl::NullRange);
         queue.enqueueReadImage(out, CL_TRUE, {0, 0, 0}, {std::size_t(kWidth), std::size_t(kHeight), 1}, 0, 0, dst);
     });
 }

@@ -262,8 +262,9 @@ bool OpenCLImageKernel::apply(const LutParams& lut, TableCheck& check, int width
             track(kernel.setArg(8, output));
         }
         if (err == CL_SUCCESS)
-            track(device->queue.enqueueNDRangeKernel(device->kernel, cl::NullRange, cl::NDRange(w, h),
-                                                      cl::NullRange));
+            track(device->queue.enqueueNDRangeKernel(
+                device->kernel, cl::NullRange,
+                cl::NDRange((w + kImageKernelPixelsPerItem - 1) / kImageKernelPixelsPerItem, h), cl::NullRange));
         if (err == CL_SUCCESS && destinationInPlace) {
             // Mapping is what makes the device's writes visible in the host's memory; the finish
             // below waits for it.
