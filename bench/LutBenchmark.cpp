@@ -265,8 +265,8 @@ void benchInstructionSets(const std::vector<float>& table, Frames& f, const Copi
     hwy::SetSupportedTargetsForTest(0);
 }
 
-// The image kernel as the render path runs it: images and table made per frame, one blocking
-// read back.
+// The image kernel with the frame copied in and read back and the table made per frame, as on a
+// device that cannot use host memory in place (huemill-render-bench times the in-place route).
 double runImageKernel(const cl::Context& context, const cl::Device& device, const cl::Kernel& kernel,
                       const std::vector<float>& table, void* src, void* dst, cl_channel_type type)
 {
