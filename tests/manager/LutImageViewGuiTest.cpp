@@ -2,6 +2,7 @@
 #include "GuiFixture.h"
 
 #include "manager/EntryMode.h"
+#include "manager/GridTexture.h"
 #include "manager/lutimageview.h"
 #include "manager/toolkit/Button.h"
 #include "manager/toolkit/MainLoop.h"
@@ -63,16 +64,7 @@ unsigned makeThumbnailTexture() {
         for (int x = 0; x < thumbWidth; ++x)
             pixels[(static_cast<std::size_t>(row) * thumbWidth + x) * 3 +
                    (row >= thumbHeight / 2 ? 0 : 2)] = 1.0f;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, thumbWidth, thumbHeight, 0, GL_RGB, GL_FLOAT,
-                 pixels.data());
-    return texture;
+    return makeTexture(thumbWidth, thumbHeight, GL_RGB, GL_FLOAT, pixels.data());
 }
 
 struct Cell {
