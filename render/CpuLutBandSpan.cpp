@@ -31,9 +31,9 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
     constexpr int kComponents = 4;
     const DF df;
     const LutGrid grid = makeGrid(lut.table, lut.dimSize);
-    const bool mapRange = !(lut.inputRange0 == 0.0f && lutInputScale(lut.inputRange0, lut.inputRange1) == 1.0f);
-    const VF low = hn::Set(df, lut.inputRange0);
-    const VF scale = hn::Set(df, lutInputScale(lut.inputRange0, lut.inputRange1));
+    const float rangeScale = lutInputScale(lut.inputRange0, lut.inputRange1);
+    const bool mapRange = !(lut.inputRange0 == 0.0f && rangeScale == 1.0f);
+    const VF low = hn::Set(df, lut.inputRange0), scale = hn::Set(df, rangeScale);
     const VF blend = hn::Set(df, lut.blend), keep = hn::Set(df, 1.0f - lut.blend);
     const VF opaque = hn::Set(df, 1.0f);
     auto mix = [&](VF looked, VF source) { return hn::Add(hn::Mul(looked, blend), hn::Mul(source, keep)); };
