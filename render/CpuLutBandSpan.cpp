@@ -52,8 +52,8 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
         storePixels<T, kComponents, kLanes, Rounding::AddHalf>(mix(c.r, R), mix(c.g, G), mix(c.b, B),
                                                                mix(opaque, A), out);
     };
-    forEachVector(static_cast<const T*>(inBytes), static_cast<T*>(outBytes), std::size_t(count), kComponents,
-                  kComponents, plan, finish);
+    forEachVector(static_cast<const T*>(inBytes), static_cast<T*>(outBytes), std::size_t(count), kComponents, plan,
+                  finish);
 }
 
 void LutSpan(const void* in, void* out, int count, bool bytes, const LutParams& lut)
