@@ -45,6 +45,8 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
                                                   intoLut(G, mapRange, low, scale),
                                                   intoLut(B, mapRange, low, scale));
     };
+    // The blend reads the source again: on float frames that is faster than carrying its pixels
+    // through the plans of a group, and it gives the same values.
     auto finish = [&](const TetraPlan& planned, const T* in, T* out) HUEMILL_INLINE_LAMBDA {
         VF R, G, B, A;
         loadPixels<T, kComponents, kLanes>(in, R, G, B, A);
