@@ -138,14 +138,19 @@ struct Frames {
     static std::size_t rowValues() { return std::size_t(kWidth) * 4; }
 };
 
-// A lookup on the frame's rows split into `threads` bands: out(first row, rows).
-template <typename Src, typename Dst, class Lookup>
-std::function<void()> onBands(int threads, const std::vector<Src>& src, std::vector<Dst>& dst, Lookup lookup)
+// Every CPU lookup takes (source, destination, table, range, map flag, N, count, components).
+template <typename Src, typename Dst>
+using Lookup = void (*)(const Src*, Dst*, const float*, float, float, bool, unsigned char, int, unsigned char);
+
+// `lookup` of the frame through `table`, its rows split into `threads` bands.
+template <typename Src, typename Dst>
+std::function<void()> onBands(int threads, const std::vector<float>& table, const std::vector<Src>& src,
+                              std::vector<Dst>& dst, Lookup<Src, Dst> lookup)
 {
-    return [threads, &src, &dst, lookup] {
+    return [threads, &table, &src, &dst, lookup] {
         inBands(threads, [&](int first, int rows) {
             const std::size_t at = std::size_t(first) * Frames::rowValues();
-            lookup(&src[at], &dst[at], rows * kWidth);
+            lookup(&src[at], &dst[at], table.data(), 0.0f, 1.0f, false, kLutSize, rows * kWidth, 4);
         });
     };
 }
@@ -160,12 +165,6 @@ Copies oneThreadCopies(Frames& f)
     return Copies{medianMs([&] { std::memcpy(f.dstF.data(), f.srcF.data(), f.srcF.size() * sizeof(float)); }),
                   medianMs([&] { std::memcpy(f.dst8.data(), f.src8.data(), f.src8.size()); })};
 }
-
-const auto tetraFloat = [](const std::vector<float>& table) {
-    return [&table](const float* in, float* out, int count) {
-        applyLutCPU(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, count, 4);
-    };
-};
 
 // How often the vector results differ from the scalar reference's on this frame.
 template <typename T>
@@ -182,6 +181,21 @@ void compareWithReference(const char* what, const std::vector<T>& simd, const st
     }
     std::printf("  vector against scalar reference, %s: %zu of %zu values differ (largest difference %g)\n", what,
                 differing, simd.size(), largest);
+}
+
+// A vector lookup beside its scalar reference, both against `copyMs`; on one thread their results
+// are compared. Returns the vector lookup's time.
+template <typename Src, typename Dst>
+double withReference(const char* what, int threads, const std::vector<float>& table, const std::vector<Src>& src,
+                     std::vector<Dst>& dst, std::vector<Dst>& ref, double copyMs, Lookup<Src, Dst> lookup,
+                     Lookup<Src, Dst> reference)
+{
+    const double ms = medianMs(onBands(threads, table, src, dst, lookup));
+    report(what, ms, copyMs);
+    report((std::string(what) + ", scalar").c_str(), medianMs(onBands(threads, table, src, ref, reference)), copyMs);
+    if (threads == 1)
+        compareWithReference(what, dst, ref);
+    return ms;
 }
 
 void benchCpu(const std::vector<float>& table, Frames& f, const Copies& copy, int threads)
@@ -208,49 +222,17 @@ void benchCpu(const std::vector<float>& table, Frames& f, const Copies& copy, in
         report("frame copy, 8-bit", copy.byteMs, copy.byteMs);
     }
 
-    const double tetraMs = medianMs(onBands(threads, f.srcF, f.dstF, tetraFloat(table)));
-    report("applyLutCPU float", tetraMs, copy.floatMs);
-    report("applyLutCPU float, scalar reference", medianMs(onBands(threads, f.srcF, f.refF, [&](auto in, auto out, int n) {
-               applyLutCPUScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.floatMs);
-    report("applyLutCPU 8-bit", medianMs(onBands(threads, f.src8, f.dst8, [&](auto in, auto out, int n) {
-               applyLutCPU(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.byteMs);
-    report("applyLutCPU 8-bit, scalar reference", medianMs(onBands(threads, f.src8, f.ref8, [&](auto in, auto out, int n) {
-               applyLutCPUScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.byteMs);
-    if (threads == 1) {
-        compareWithReference("applyLutCPU float", f.dstF, f.refF);
-        compareWithReference("applyLutCPU 8-bit", f.dst8, f.ref8);
-    }
-    report("applyLutCPUTrilinear float", medianMs(onBands(threads, f.srcF, f.dstF, [&](auto in, auto out, int n) {
-               applyLutCPUTrilinear(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.floatMs);
-    report("applyLutCPUTrilinear float, scalar reference",
-           medianMs(onBands(threads, f.srcF, f.refF, [&](auto in, auto out, int n) {
-               applyLutCPUTrilinearScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.floatMs);
+    const double tetraMs = withReference("applyLutCPU float", threads, table, f.srcF, f.dstF, f.refF, copy.floatMs,
+                                         applyLutCPU, applyLutCPUScalar);
+    withReference("applyLutCPU 8-bit", threads, table, f.src8, f.dst8, f.ref8, copy.byteMs, applyLutCPU,
+                  applyLutCPUScalar);
+    withReference("applyLutCPUTrilinear float", threads, table, f.srcF, f.dstF, f.refF, copy.floatMs,
+                  applyLutCPUTrilinear, applyLutCPUTrilinearScalar);
+    withReference("applyLutCPUTrilinear 8-bit to float", threads, table, f.src8, f.dstF, f.refF, copy.floatMs,
+                  applyLutCPUTrilinear, applyLutCPUTrilinearScalar);
     if (threads == 1)
-        compareWithReference("applyLutCPUTrilinear float", f.dstF, f.refF);
-    report("applyLutCPUTrilinear 8-bit to float", medianMs(onBands(threads, f.src8, f.dstF, [&](auto in, auto out, int n) {
-               applyLutCPUTrilinear(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.floatMs);
-    report("applyLutCPUTrilinear 8-bit to float, scalar",
-           medianMs(onBands(threads, f.src8, f.refF, [&](auto in, auto out, int n) {
-               applyLutCPUTrilinearScalar(in, out, table.data(), 0.0f, 1.0f, false, kLutSize, n, 4);
-           })),
-           copy.floatMs);
-    if (threads == 1) {
-        compareWithReference("applyLutCPUTrilinear 8-bit", f.dstF, f.refF);
         std::printf("  target: applyLutCPU float, one thread, <= %.0f x copy: %s (%.2f x)\n", kLookupTargetRatio,
                     verdict(tetraMs <= kLookupTargetRatio * copy.floatMs), tetraMs / copy.floatMs);
-    }
 }
 
 // applyLutCPU on floats, one thread, on each instruction set compiled in that this processor has.
@@ -260,7 +242,7 @@ void benchInstructionSets(const std::vector<float>& table, Frames& f, const Copi
     for (const auto target : lutSimdTargets()) {
         hwy::SetSupportedTargetsForTest(target);
         const std::string label = std::string("applyLutCPU float on ") + lutSimdTarget();
-        report(label.c_str(), medianMs(onBands(1, f.srcF, f.dstF, tetraFloat(table))), copy.floatMs);
+        report(label.c_str(), medianMs(onBands(1, table, f.srcF, f.dstF, applyLutCPU)), copy.floatMs);
     }
     hwy::SetSupportedTargetsForTest(0);
 }

@@ -180,12 +180,14 @@ Result runImageKernel(const Frame& frame, int runs)
     const std::size_t rowBytes = std::size_t(frame.width) * 4 * (bytes ? 1 : 4);
     const std::size_t size = rowBytes * std::size_t(frame.height);
     std::vector<float> source(size / sizeof(float)), destination(source.size());
-    auto* sourceBytes = reinterpret_cast<unsigned char*>(source.data());
-    for (std::size_t i = 0; i < size; ++i)
-        sourceBytes[i] = static_cast<unsigned char>((i * 7) % 256);
-    if (!bytes)
+    if (bytes) {
+        auto* sourceBytes = reinterpret_cast<unsigned char*>(source.data());
+        for (std::size_t i = 0; i < size; ++i)
+            sourceBytes[i] = static_cast<unsigned char>((i * 7) % 256);
+    } else {
         for (std::size_t i = 0; i < source.size(); ++i)
             source[i] = float((i * 7 + i / 4 * 3) % 256) / 255.0f;
+    }
     const Lut lut = twistedLut(33);
     const LutParams params{lut.getData(), lut.getDimSize(), 1.0f, 0.0f, 1.0f};
     OpenCLImageKernel& kernel = OpenCLImageKernel::shared();

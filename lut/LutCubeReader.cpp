@@ -16,13 +16,6 @@ struct CubeHeader {
     float inputRange1 = 1.0f;
 };
 
-// Lines made only of blanks, signs, points and digits are data, never keywords. Both keywords
-// begin with 'L', so no other line needs the test.
-bool mayBeKeywordLine(std::string_view line)
-{
-    return line[0] == 'L' && line.find_first_not_of(" -.0123456789") != std::string_view::npos;
-}
-
 // A field read as a double from its start; 0.0 when it does not begin with a number.
 double leadingNumber(const std::string& field)
 {
@@ -35,6 +28,9 @@ double leadingNumber(const std::string& field)
 // is not a number, or does not fit an int, throws the standard conversion error.
 void readKeyword(std::string_view line, CubeHeader& header)
 {
+    // Both keywords begin with 'L': every other line, the data above all, stops here.
+    if (line.empty() || line[0] != 'L')
+        return;
     const bool size = beginsWith(line, "LUT_3D_SIZE");
     const bool range = beginsWith(line, "LUT_3D_INPUT_RANGE");
     if (!size && !range)
@@ -54,8 +50,7 @@ CubeHeader readHeader(LineReader& lines, bool skipBlob, EmbeddedBlock& block)
     CubeHeader header;
     std::string_view line;
     while (lines.next(line)) {
-        if (!line.empty() && mayBeKeywordLine(line))
-            readKeyword(line, header);
+        readKeyword(line, header);
         if (block.isOpen()) {
             block.append(line);
         } else if (block.openAt(line) && skipBlob) {

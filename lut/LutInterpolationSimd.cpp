@@ -53,7 +53,7 @@ void applyLookup(const Src* src, Dst* dst, const float* table, float inputRange0
                 c = lookupTrilinear(grid, planned.r, planned.g, planned.b);
             storePixels<Dst, kComponents, kLanes>(c.r, c.g, c.b, opaque, out);
         };
-        forEachVector(src, dst, std::size_t(count), kComponents, kComponents, plan, finish);
+        forEachVector(src, dst, std::size_t(count), kComponents, plan, finish);
     };
     if (step == 4)
         run(std::integral_constant<int, 4>());

@@ -214,12 +214,6 @@ HWY_INLINE Rgb finishTetrahedral(const LutGrid& grid, const TetraPlan& plan)
                blend(c000.b, cP.b, cQ.b, c111.b)};
 }
 
-template <Inputs kInputs = Inputs::Any>
-HWY_INLINE Rgb lookupTetrahedral(const LutGrid& grid, VF R, VF G, VF B)
-{
-    return finishTetrahedral<kInputs>(grid, planTetrahedral<kInputs>(grid, R, G, B));
-}
-
 // Trilinear lookup of mapped inputs: eight weighted nodes summed in the scalar lookup's order.
 HWY_INLINE Rgb lookupTrilinear(const LutGrid& grid, VF R, VF G, VF B)
 {

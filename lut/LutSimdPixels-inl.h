@@ -193,15 +193,15 @@ HWY_INLINE void storePixels(VF r, VF g, VF b, VF a, T* HWY_RESTRICT out)
 // enough that the processor's own prefetching falls behind on long runs.
 constexpr std::size_t kPrefetchBytes = 4096;
 
-// Runs over `count` pixels of `inComponents` and `outComponents` components, one vector at a
+// Runs over `count` pixels of `components` components (as many on both sides), one vector at a
 // time, in two stages: `plan(in)` works out what a vector needs (the cells of its lookups) and
 // `finish(planned, in, out)` fetches the nodes and writes the pixels. Vectors go in groups,
 // every plan of a group before its first fetch, so that the processor has independent work
 // while the fetches wait. The last partial vector goes through zeroed staging buffers so that
 // nothing beyond the pixels is read or written.
 template <typename In, typename Out, class Plan, class Finish>
-HWY_INLINE void forEachVector(const In* in, Out* out, std::size_t count, std::size_t inComponents,
-                              std::size_t outComponents, const Plan& plan, const Finish& finish)
+HWY_INLINE void forEachVector(const In* in, Out* out, std::size_t count, std::size_t components, const Plan& plan,
+                              const Finish& finish)
 {
     constexpr std::size_t kGroup = 4;
     const DF df;
@@ -209,28 +209,28 @@ HWY_INLINE void forEachVector(const In* in, Out* out, std::size_t count, std::si
     using Planned = decltype(plan(in));
     std::size_t i = 0;
     for (; i + kGroup * lanes <= count; i += kGroup * lanes) {
-        const In* groupIn = in + i * inComponents;
+        const In* groupIn = in + i * components;
         const char* ahead = reinterpret_cast<const char*>(groupIn) + kPrefetchBytes;
-        for (std::size_t line = 0; line < kGroup * lanes * inComponents * sizeof(In); line += 64)
+        for (std::size_t line = 0; line < kGroup * lanes * components * sizeof(In); line += 64)
             hwy::Prefetch(ahead + line);
         Planned planned[kGroup];
         for (std::size_t k = 0; k < kGroup; ++k)
-            planned[k] = plan(groupIn + k * lanes * inComponents);
+            planned[k] = plan(groupIn + k * lanes * components);
         for (std::size_t k = 0; k < kGroup; ++k)
-            finish(planned[k], groupIn + k * lanes * inComponents, out + (i + k * lanes) * outComponents);
+            finish(planned[k], groupIn + k * lanes * components, out + (i + k * lanes) * components);
     }
     for (; i + lanes <= count; i += lanes)
-        finish(plan(in + i * inComponents), in + i * inComponents, out + i * outComponents);
+        finish(plan(in + i * components), in + i * components, out + i * components);
     if (i == count)
         return;
     const std::size_t rest = count - i;
     HWY_ALIGN In stagedIn[kMaxLanes * 4] = {};
     HWY_ALIGN Out stagedOut[kMaxLanes * 4] = {};
-    for (std::size_t k = 0; k < rest * inComponents; ++k)
-        stagedIn[k] = in[i * inComponents + k];
+    for (std::size_t k = 0; k < rest * components; ++k)
+        stagedIn[k] = in[i * components + k];
     finish(plan(stagedIn), stagedIn, stagedOut);
-    for (std::size_t k = 0; k < rest * outComponents; ++k)
-        out[i * outComponents + k] = stagedOut[k];
+    for (std::size_t k = 0; k < rest * components; ++k)
+        out[i * components + k] = stagedOut[k];
 }
 
 }  // namespace HWY_NAMESPACE

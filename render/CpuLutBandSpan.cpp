@@ -31,9 +31,9 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
     constexpr int kComponents = 4;
     const DF df;
     const LutGrid grid = makeGrid(lut.table, lut.dimSize);
-    const bool mapRange = !(lut.inputRange0 == 0.0f && lutInputScale(lut.inputRange0, lut.inputRange1) == 1.0f);
-    const VF low = hn::Set(df, lut.inputRange0);
-    const VF scale = hn::Set(df, lutInputScale(lut.inputRange0, lut.inputRange1));
+    const float rangeScale = lutInputScale(lut.inputRange0, lut.inputRange1);
+    const bool mapRange = !(lut.inputRange0 == 0.0f && rangeScale == 1.0f);
+    const VF low = hn::Set(df, lut.inputRange0), scale = hn::Set(df, rangeScale);
     const VF blend = hn::Set(df, lut.blend), keep = hn::Set(df, 1.0f - lut.blend);
     const VF opaque = hn::Set(df, 1.0f);
     auto mix = [&](VF looked, VF source) { return hn::Add(hn::Mul(looked, blend), hn::Mul(source, keep)); };
@@ -45,6 +45,8 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
                                                   intoLut(G, mapRange, low, scale),
                                                   intoLut(B, mapRange, low, scale));
     };
+    // The blend reads the source again: on float frames that is faster than carrying its pixels
+    // through the plans of a group, and it gives the same values.
     auto finish = [&](const TetraPlan& planned, const T* in, T* out) HUEMILL_INLINE_LAMBDA {
         VF R, G, B, A;
         loadPixels<T, kComponents, kLanes>(in, R, G, B, A);
@@ -52,8 +54,8 @@ void spanOf(const void* inBytes, void* outBytes, int count, const LutParams& lut
         storePixels<T, kComponents, kLanes, Rounding::AddHalf>(mix(c.r, R), mix(c.g, G), mix(c.b, B),
                                                                mix(opaque, A), out);
     };
-    forEachVector(static_cast<const T*>(inBytes), static_cast<T*>(outBytes), std::size_t(count), kComponents,
-                  kComponents, plan, finish);
+    forEachVector(static_cast<const T*>(inBytes), static_cast<T*>(outBytes), std::size_t(count), kComponents, plan,
+                  finish);
 }
 
 void LutSpan(const void* in, void* out, int count, bool bytes, const LutParams& lut)

@@ -38,8 +38,9 @@ const char* bypassStatus(int bytesPerComponent)
 // floats otherwise (mixed formats go through float; three components are padded).
 template <typename Value>
 bool runKernelStaged(const ImagePixels& source, const ImagePixels& destination, const OfxRectI& band,
-                     const LutParams& lut, OpenCLImageKernel::TableCheck& check, OpenCLImageKernel::Pixels pixels)
+                     const LutParams& lut, OpenCLImageKernel::TableCheck& check)
 {
+    constexpr auto pixels = sizeof(Value) == 1 ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats;
     const int width = band.x2 - band.x1, height = band.y2 - band.y1;
     const std::size_t rowValues = std::size_t(width) * 4;
     std::vector<Value> in(rowValues * std::size_t(height)), out(in.size());
@@ -186,9 +187,7 @@ bool ImageRender::applyOnOpenCL(const ImagePixels& source, const ImagePixels& de
         return OpenCLImageKernel::shared().apply(lutParams(), tableCheck, band.x2 - band.x1, band.y2 - band.y1,
                                                  kernelPixelsOf(destination), bandOf(source, band),
                                                  bandOf(destination, band));
-    const bool bytes = source.bytesPerComponent == 1 && destination.bytesPerComponent == 1;
-    const auto pixels = bytes ? OpenCLImageKernel::Pixels::Bytes : OpenCLImageKernel::Pixels::Floats;
-    if (bytes)
-        return runKernelStaged<uint8_t>(source, destination, band, lutParams(), tableCheck, pixels);
-    return runKernelStaged<float>(source, destination, band, lutParams(), tableCheck, pixels);
+    if (source.bytesPerComponent == 1 && destination.bytesPerComponent == 1)
+        return runKernelStaged<uint8_t>(source, destination, band, lutParams(), tableCheck);
+    return runKernelStaged<float>(source, destination, band, lutParams(), tableCheck);
 }

@@ -103,10 +103,10 @@ struct OpenCLImageKernel::Device {
     cl::CommandQueue queue;
     cl::Kernel kernel;  // "apply_lut"; its arguments are set for each run
     Limits limits;
-    // The table on the device, what it holds (on a CPU device, its memory) and which upload it is.
+    // The table on the device, what it holds (on a CPU device, its memory) and which upload it is
+    // (0 while the device holds none).
     cl::Buffer table;
     std::vector<float> tableEntries;
-    int tableDim = 0;
     std::uint64_t tableUpload = 0;
 
     bool takes(std::size_t width, std::size_t height, Pixels pixels, std::size_t tableBytes) const
@@ -132,9 +132,10 @@ struct OpenCLImageKernel::Device {
         if (tableUpload != 0 && check.upload == tableUpload)
             return CL_SUCCESS;
         const std::size_t n = std::size_t(lut.dimSize), count = n * n * n * 4;
-        if (tableDim != lut.dimSize || std::memcmp(tableEntries.data(), lut.table, count * sizeof(float)) != 0) {
+        const bool held = tableUpload != 0 && tableEntries.size() == count &&
+                          std::memcmp(tableEntries.data(), lut.table, count * sizeof(float)) == 0;
+        if (!held) {
             table = cl::Buffer();
-            tableDim = 0;
             tableUpload = 0;
             tableEntries.assign(lut.table, lut.table + count);
             cl_int err = CL_SUCCESS;
@@ -143,7 +144,6 @@ struct OpenCLImageKernel::Device {
                                count * sizeof(float), tableEntries.data(), &err);
             if (err != CL_SUCCESS)
                 return err;
-            tableDim = lut.dimSize;
             tableUpload = ++tableUploads;
         }
         check.upload = tableUpload;

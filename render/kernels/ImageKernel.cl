@@ -1,6 +1,6 @@
-// The LUT over 2-D images (8-bit normalised or float channels). Each work-item takes eight
-// pixels along a row, from x = 8 × its first index on, and works out their tetrahedra as one
-// vector: on a CPU device that is what lets the arithmetic use the processor's vector units.
+// The LUT over 2-D images (8-bit or 16-bit normalised, or float channels). Each work-item takes
+// eight pixels along a row, from x = 8 × its first index on, and works out their tetrahedra as
+// one vector: on a CPU device that is what lets the arithmetic use the processor's vector units.
 // Pixels at x = p_Width or beyond are not written, so any launch that reaches the last pixel
 // gives the same image. Every channel, alpha included, is blended with the source.
 __constant sampler_t sampler = CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP_TO_EDGE | CLK_FILTER_NEAREST;
