@@ -30,10 +30,6 @@ namespace {
 // Local LUTs read at once while a folder is listed.
 constexpr unsigned kListingThreads = 8;
 
-char separatorOf(const std::vector<std::string>& location) {
-    return location[2].empty() ? '/' : location[2][0];
-}
-
 }  // namespace
 
 void LutGallery::choseFolder() {
@@ -192,7 +188,7 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
     grid->setLayout(new nanogui::GridLayout(nanogui::Orientation::Horizontal, 3,
                                             nanogui::Alignment::Middle, 3, 3));
 
-    const char separator = separatorOf(location);
+    const char separator = location[2][0];
     CurrentCells current(lastComponent(currentLutPath, separator), previousFolder);
     glfwMakeContextCurrent(screen->glfwWindow());
     for (ListingEntry& entry : entries) {
