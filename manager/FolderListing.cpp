@@ -150,7 +150,7 @@ void LutGallery::makeThumbnail(ListingEntry& entry) const {
         const float from = lut.getInputRange0(), to = lut.getInputRange1();
         const bool useRange = !(from == 0.0f && to == 1.0f);
         const auto n = static_cast<unsigned char>(lut.getDimSize());
-        entry.lutPixels.assign(pixels * 4, 0.0f);
+        entry.lutPixels.assign(pixels * static_cast<std::size_t>(channels), 0.0f);
         const void* thumb = getThumbPixels();
         if (!thumb)
             return;

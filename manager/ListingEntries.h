@@ -22,8 +22,8 @@ struct ListingEntry {
     int id = 0;
     // Online folders and links: the service folder whose icon the cell shows.
     std::string iconFolder;
-    // LUTs: the frame thumbnail seen through the LUT, 4 floats a pixel of which `channels` are
-    // written. Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
+    // LUTs: the frame thumbnail seen through the LUT, floats with the thumbnail's components.
+    // Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
     std::vector<float> lutPixels;
     std::vector<std::uint8_t> picture;
 };
