@@ -120,6 +120,6 @@ void LutGallery::logOut() {
     api->loginAsGuest();
     saveLoginPassword("", "");
     loginForm();
-    emailLabel->setCaption("E-mail: Guest");
+    showAccount("E-mail: ");
     nanogui::toolkit::drawall();
 }
