@@ -46,6 +46,12 @@ protected:
     void newGallery();
     // How many steps ran in the last run.
     int stepsRun() const { return ran; }
+    // A new home folder with these settings. The one before goes first, so that HOME comes back
+    // to the test's own when the new one goes.
+    void useHome(const std::vector<std::pair<std::string, std::string>>& settings) {
+        home.reset();
+        home = std::make_unique<TestHome>(settings);
+    }
 
     // Two releases on a LUT cell 500 ms apart (the second activates), or on two cells.
     void doubleClick(nanogui::Screen* screen, nanogui::Widget* first, nanogui::Widget* second = nullptr);

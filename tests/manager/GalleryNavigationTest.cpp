@@ -109,9 +109,7 @@ TEST_F(Navigation, ShiftClickOnlineStoresNothing) {
 TEST_F(Navigation, ThePresetsButtonExistsWithTheDesktopApplicationAndListsItsPresets) {
     std::filesystem::create_directories(dir.file("app/Presets"));
     writeCube(dir.file("app/Presets/p.cube"), 2, identity);
-    home.reset();
-    home = std::make_unique<TestHome>(
-        std::vector<std::pair<std::string, std::string>>{{"ProgramPath", dir.file("app/HuemillMac")}});
+    useHome({{"ProgramPath", dir.file("app/HuemillMac")}});
     run(dir.file("looks/a.cube"), {[&](nanogui::Screen* screen) {
             ASSERT_EQ(gallery::toolbarButtons(screen).size(), 6u);
             gallery::click(screen, gallery::toolbarButton(screen, gallery::Presets));
