@@ -4,6 +4,7 @@
 // events, as a desktop host delivers them (the test host's event pump).
 #include "FrameReadback.h"
 #include "GalleryDriver.h"
+#include "TestLooks.h"
 #include "tests/effect/EffectHarness.h"
 #include "tests/host/EventPump.h"
 #include "tests/online/TestHome.h"
@@ -14,23 +15,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace {
 
 using namespace testhost;
-
-// A .cube file of edge length 2 whose entry at (r, g, b) is (b, r, g) when rotated, else (r, g, b).
-void writeLook(const std::string& path, bool rotated)
-{
-    std::ofstream out(path);
-    out << "LUT_3D_SIZE 2\n";
-    for (int b = 0; b < 2; ++b)
-        for (int g = 0; g < 2; ++g)
-            for (int r = 0; r < 2; ++r)
-                out << (rotated ? b : r) << " " << (rotated ? r : g) << " " << (rotated ? g : b) << "\n";
-}
 
 Lut lutOfFile(const std::string& path)
 {
@@ -50,8 +39,8 @@ class LutManagerCommand : public ::testing::Test, public harness::EffectTest {
 protected:
     void SetUp() override
     {
-        writeLook(dir.file("a.cube"), false);
-        writeLook(dir.file("b.cube"), true);
+        writeCube(dir.file("a.cube"), 2, identity);
+        writeCube(dir.file("b.cube"), 2, rotateChannels);
         instance = createInstance();
         instance->param("lutedittext").setString(dir.file("a.cube"));
         instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);

@@ -5,6 +5,7 @@
 
 #include "GalleryDriver.h"
 #include "GuiFixture.h"
+#include "TestLooks.h"
 #include "manager/LutGallery.h"
 #include "manager/lutimageview.h"
 #include "tests/online/TestHome.h"
@@ -26,13 +27,6 @@ struct OnlineChoice {
     std::string name;
     std::string presetText;
 };
-
-// A .cube file of edge length n whose entry at (r, g, b) is look(r, g, b), each in 0..1.
-void writeCube(const std::string& path, int n,
-               const std::function<std::vector<float>(float, float, float)>& look);
-// Red, green and blue swapped round: red shows where the frame was blue.
-std::vector<float> rotateChannels(float r, float g, float b);
-std::vector<float> identity(float r, float g, float b);
 
 class GalleryTest : public ::testing::Test {
 protected:
