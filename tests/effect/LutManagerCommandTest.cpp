@@ -123,8 +123,9 @@ TEST_F(LutManagerCommand, DoubleClickOnALutMakesItTheInstancesLutForTheNextRende
     int attempts = 0;
     queueEventStep([&] {
         ++attempts;
-        if (attempts == 1)
+        if (attempts == 1) {
             EXPECT_EQ(gallery::pathText(gallery::screen()), dir.path());
+        }
         return doubleClick("b.cube", dir.file("b.cube")) || attempts == 20;
     });
     EXPECT_EQ(pressLutManager(), kOfxStatOK);
