@@ -83,7 +83,22 @@ protected:
         gallery::click(screen, gallery::picture(cell));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         gallery::click(screen, gallery::picture(cell));
+        lastRelease() = std::chrono::steady_clock::now();
         return lutFile() == expectedLutFile;
+    }
+    // A release on the cell that selects it and never activates it. Two releases on LUT cells
+    // less than 800 ms apart activate the second, in whichever windows of the process they were
+    // (an earlier test's double-click among them), so the last one is first let lie further back.
+    static void select(nanogui::Screen* screen, const std::string& caption)
+    {
+        std::this_thread::sleep_until(lastRelease() + std::chrono::milliseconds(850));
+        gallery::click(screen, gallery::picture(gallery::cell(screen, caption)));
+        lastRelease() = std::chrono::steady_clock::now();
+    }
+    static std::chrono::steady_clock::time_point& lastRelease()
+    {
+        static std::chrono::steady_clock::time_point last;
+        return last;
     }
     // Closes the window at the next wait.
     static void closeAtNextWait()
@@ -142,7 +157,7 @@ TEST_F(LutManagerCommand, WhileTheWindowRunsOnlyASecondPressActsAndEndsIt)
     bool checked = false;
     queueEventStep([&] {
         nanogui::Screen* screen = gallery::screen();
-        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));  // selected
+        select(screen, "b.cube");
         for (const char* ignored : {"lutbutton", "filebutton", "next", "prev", "update3dlut"})
             EXPECT_EQ(instance->changeParam(ignored), kOfxStatOK) << ignored;
         EXPECT_EQ(lutFile(), dir.file("a.cube"));
@@ -181,7 +196,7 @@ TEST_F(LutManagerCommand, DestroyingTheInstanceWhileItsWindowRunsClosesIt)
         GTEST_SKIP() << "no display";
     queueEventStep([&] {
         nanogui::Screen* screen = gallery::screen();
-        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));
+        select(screen, "b.cube");
         EXPECT_EQ(instance->destroy(), kOfxStatOK);
         return true;
     });
