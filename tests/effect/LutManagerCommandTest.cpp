@@ -100,15 +100,6 @@ protected:
         static std::chrono::steady_clock::time_point last;
         return last;
     }
-    // Closes the window at the next wait.
-    static void closeAtNextWait()
-    {
-        queueEventStep([] {
-            if (nanogui::Screen* screen = gallery::screen())
-                gallery::closeWindow(screen);
-            return true;
-        });
-    }
 
     ScratchDir dir;
     TestHome home{std::vector<std::pair<std::string, std::string>>{}};
