@@ -1,29 +1,16 @@
 #include "effect/LutFolder.h"
 
-#include <dirent.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "manager/ListingEntries.h"
 #include "online/OnlineAPI.h"
 #include "support/StringUtils.h"
 
 std::vector<std::string> findFilters(std::string folder)
 {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (name.find(".cube") != std::string::npos || name.find(".3dl") != std::string::npos)
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
+    return readFolderNames(folder).luts;
 }
 
 namespace {

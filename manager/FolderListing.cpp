@@ -30,10 +30,6 @@ namespace {
 // Local LUTs read at once while a folder is listed.
 constexpr unsigned kListingThreads = 8;
 
-char separatorOf(const std::vector<std::string>& location) {
-    return location[2].empty() ? '/' : location[2][0];
-}
-
 }  // namespace
 
 void LutGallery::choseFolder() {
@@ -154,7 +150,7 @@ void LutGallery::makeThumbnail(ListingEntry& entry) const {
         const float from = lut.getInputRange0(), to = lut.getInputRange1();
         const bool useRange = !(from == 0.0f && to == 1.0f);
         const auto n = static_cast<unsigned char>(lut.getDimSize());
-        entry.lutPixels.assign(pixels * 4, 0.0f);
+        entry.lutPixels.assign(pixels * static_cast<std::size_t>(channels), 0.0f);
         const void* thumb = getThumbPixels();
         if (!thumb)
             return;
@@ -192,7 +188,7 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
     grid->setLayout(new nanogui::GridLayout(nanogui::Orientation::Horizontal, 3,
                                             nanogui::Alignment::Middle, 3, 3));
 
-    const char separator = separatorOf(location);
+    const char separator = location[2][0];
     CurrentCells current(lastComponent(currentLutPath, separator), previousFolder);
     glfwMakeContextCurrent(screen->glfwWindow());
     for (ListingEntry& entry : entries) {

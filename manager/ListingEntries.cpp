@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -27,23 +26,28 @@ std::optional<std::string> text(const nlohmann::json& element, const char* membe
 
 }  // namespace
 
-std::vector<std::string> findFiltersAndFolders(const std::string& folder) {
+FolderNames readFolderNames(const std::string& folder) {
+    FolderNames names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir)
-        return {};
-    std::deque<std::string> names;
-    std::vector<std::string> luts;
+        return names;
     while (const dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.')
             continue;
         if (entry->d_type == DT_DIR)
-            names.push_front(name);
+            names.folders.push_back(name);
         if (holdsLutExtension(name))
-            luts.push_back(name);
+            names.luts.push_back(name);
     }
-    names.insert(names.end(), luts.begin(), luts.end());
-    return {names.begin(), names.end()};
+    return names;
+}
+
+std::vector<std::string> findFiltersAndFolders(const std::string& folder) {
+    const FolderNames found = readFolderNames(folder);
+    std::vector<std::string> names(found.folders.rbegin(), found.folders.rend());
+    names.insert(names.end(), found.luts.begin(), found.luts.end());
+    return names;
 }
 
 int localEntryMode(const std::string& path) {

@@ -22,16 +22,23 @@ struct ListingEntry {
     int id = 0;
     // Online folders and links: the service folder whose icon the cell shows.
     std::string iconFolder;
-    // LUTs: the frame thumbnail seen through the LUT, 4 floats a pixel of which `channels` are
-    // written. Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
+    // LUTs: the frame thumbnail seen through the LUT, floats with the thumbnail's components.
+    // Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
     std::vector<float> lutPixels;
     std::vector<std::uint8_t> picture;
 };
 
+// The names of a local folder in reading order, hidden names left out: its sub-folders, and every
+// name holding ".cube" or ".3dl" (letter case as written) whatever it names; a sub-folder whose
+// name holds them is in both. Both empty when the folder cannot be read.
+struct FolderNames {
+    std::vector<std::string> folders;
+    std::vector<std::string> luts;
+};
+FolderNames readFolderNames(const std::string& folder);
+
 // The names of a local folder that a listing shows, unsorted: every sub-folder at the front (so
-// in the reverse of reading order), and every name holding ".cube" or ".3dl" (letter case as
-// written) at the end in reading order; a sub-folder whose name holds them is in both places.
-// Hidden names are left out, and so is anything else. Empty when the folder cannot be read.
+// in the reverse of reading order), and the LUT names of readFolderNames at the end.
 std::vector<std::string> findFiltersAndFolders(const std::string& folder);
 
 // EntryMode of a local entry path: .cube or .3dl (any letter case) LUT, else a folder.

@@ -52,13 +52,8 @@ nanogui::toolkit::TextBox* editableBox(nanogui::Widget* parent, bool mask) {
 
 void LutGallery::loginForm() {
     // Logs in with the saved account first when the window's client holds none.
-    if (api->getLastEmail().empty()) {
-        const std::vector<std::string> saved = getLoginPassword();
-        if (!saved[0].empty() && !saved[1].empty()) {
-            api->login(saved[0].c_str(), saved[1].c_str());
-            showAccount("E-mail: ");
-        }
-    }
+    if (api->loginWithSavedAccount())
+        showAccount("E-mail: ");
     window->setFixedSize(screen->size());
     pathBox->setValue(location[0]);
     clearPage();
@@ -120,6 +115,6 @@ void LutGallery::logOut() {
     api->loginAsGuest();
     saveLoginPassword("", "");
     loginForm();
-    emailLabel->setCaption("E-mail: Guest");
+    showAccount("E-mail: ");
     nanogui::toolkit::drawall();
 }

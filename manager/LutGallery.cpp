@@ -56,10 +56,8 @@ void LutGallery::callback(const char* text) {
     OFX::Log::print("%s", text);
 }
 
-bool LutGallery::isRunning() {
-    if (!screen)
-        busy = false;
-    return busy;
+bool LutGallery::isRunning() const {
+    return busy && screen;
 }
 
 void LutGallery::start(const char* currentLutPath) {

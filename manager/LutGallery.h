@@ -55,7 +55,7 @@ public:
     // The owner is going away: stop, and nothing is handed back to it from then on.
     void close();
     // Whether a start is in progress with its window; the owner's other commands wait for it.
-    bool isRunning();
+    bool isRunning() const;
     // False while a window is being built; the owner ignores its "LUT Manager" button then.
     bool isReadyToStart() const { return readyToStart; }
     // One line of the trace log.

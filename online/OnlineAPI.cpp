@@ -47,11 +47,18 @@ OnlineAPI::OnlineAPI()
       hmacKey(readValueFromReg("OnlineServiceKey")),
       guestToken(readValueFromReg("OnlineGuestToken"))
 {
-    if (getLastEmail().empty()) {
-        const std::vector<std::string> account = getLoginPassword();
-        if (account.size() == 2 && !account[0].empty() && !account[1].empty())
-            login(account[0].c_str(), account[1].c_str());
-    }
+    loginWithSavedAccount();
+}
+
+bool OnlineAPI::loginWithSavedAccount()
+{
+    if (!getLastEmail().empty())
+        return false;
+    const std::vector<std::string> account = getLoginPassword();
+    if (account.size() != 2 || account[0].empty() || account[1].empty())
+        return false;
+    login(account[0].c_str(), account[1].c_str());
+    return true;
 }
 
 int OnlineAPI::login(const char* email, const char* password)

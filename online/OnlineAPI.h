@@ -19,6 +19,10 @@ public:
     // Logs in with the saved account, when one is saved.
     OnlineAPI();
 
+    // Logs in with the saved account when this client holds none and one is saved; true when it
+    // tried.
+    bool loginWithSavedAccount();
+
     // Returns the service's login code, or -5 when no usable reply came.
     int login(const char* email, const char* password);
     // Switches to the guest session without a request; returns 1.

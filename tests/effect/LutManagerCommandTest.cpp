@@ -4,6 +4,7 @@
 // events, as a desktop host delivers them (the test host's event pump).
 #include "FrameReadback.h"
 #include "GalleryDriver.h"
+#include "TestLooks.h"
 #include "tests/effect/EffectHarness.h"
 #include "tests/host/EventPump.h"
 #include "tests/online/TestHome.h"
@@ -14,23 +15,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace {
 
 using namespace testhost;
-
-// A .cube file of edge length 2 whose entry at (r, g, b) is (b, r, g) when rotated, else (r, g, b).
-void writeLook(const std::string& path, bool rotated)
-{
-    std::ofstream out(path);
-    out << "LUT_3D_SIZE 2\n";
-    for (int b = 0; b < 2; ++b)
-        for (int g = 0; g < 2; ++g)
-            for (int r = 0; r < 2; ++r)
-                out << (rotated ? b : r) << " " << (rotated ? r : g) << " " << (rotated ? g : b) << "\n";
-}
 
 Lut lutOfFile(const std::string& path)
 {
@@ -50,8 +39,8 @@ class LutManagerCommand : public ::testing::Test, public harness::EffectTest {
 protected:
     void SetUp() override
     {
-        writeLook(dir.file("a.cube"), false);
-        writeLook(dir.file("b.cube"), true);
+        writeCube(dir.file("a.cube"), 2, identity);
+        writeCube(dir.file("b.cube"), 2, rotateChannels);
         instance = createInstance();
         instance->param("lutedittext").setString(dir.file("a.cube"));
         instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
@@ -94,16 +83,22 @@ protected:
         gallery::click(screen, gallery::picture(cell));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         gallery::click(screen, gallery::picture(cell));
+        lastRelease() = std::chrono::steady_clock::now();
         return lutFile() == expectedLutFile;
     }
-    // Closes the window at the next wait.
-    static void closeAtNextWait()
+    // A release on the cell that selects it and never activates it. Two releases on LUT cells
+    // less than 800 ms apart activate the second, in whichever windows of the process they were
+    // (an earlier test's double-click among them), so the last one is first let lie further back.
+    static void select(nanogui::Screen* screen, const std::string& caption)
     {
-        queueEventStep([] {
-            if (nanogui::Screen* screen = gallery::screen())
-                gallery::closeWindow(screen);
-            return true;
-        });
+        std::this_thread::sleep_until(lastRelease() + std::chrono::milliseconds(850));
+        gallery::click(screen, gallery::picture(gallery::cell(screen, caption)));
+        lastRelease() = std::chrono::steady_clock::now();
+    }
+    static std::chrono::steady_clock::time_point& lastRelease()
+    {
+        static std::chrono::steady_clock::time_point last;
+        return last;
     }
 
     ScratchDir dir;
@@ -134,8 +129,9 @@ TEST_F(LutManagerCommand, DoubleClickOnALutMakesItTheInstancesLutForTheNextRende
     int attempts = 0;
     queueEventStep([&] {
         ++attempts;
-        if (attempts == 1)
+        if (attempts == 1) {
             EXPECT_EQ(gallery::pathText(gallery::screen()), dir.path());
+        }
         return doubleClick("b.cube", dir.file("b.cube")) || attempts == 20;
     });
     EXPECT_EQ(pressLutManager(), kOfxStatOK);
@@ -152,7 +148,7 @@ TEST_F(LutManagerCommand, WhileTheWindowRunsOnlyASecondPressActsAndEndsIt)
     bool checked = false;
     queueEventStep([&] {
         nanogui::Screen* screen = gallery::screen();
-        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));  // selected
+        select(screen, "b.cube");
         for (const char* ignored : {"lutbutton", "filebutton", "next", "prev", "update3dlut"})
             EXPECT_EQ(instance->changeParam(ignored), kOfxStatOK) << ignored;
         EXPECT_EQ(lutFile(), dir.file("a.cube"));
@@ -191,7 +187,7 @@ TEST_F(LutManagerCommand, DestroyingTheInstanceWhileItsWindowRunsClosesIt)
         GTEST_SKIP() << "no display";
     queueEventStep([&] {
         nanogui::Screen* screen = gallery::screen();
-        gallery::click(screen, gallery::picture(gallery::cell(screen, "b.cube")));
+        select(screen, "b.cube");
         EXPECT_EQ(instance->destroy(), kOfxStatOK);
         return true;
     });

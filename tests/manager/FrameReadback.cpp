@@ -23,14 +23,7 @@ bool drawsSomething(const Framebuffer& frame, const Rect& r, const Rgba& ground)
 
 Frames::Frames() {
     testhost::setFrameWatcher([this](GLFWwindow* window) {
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        last.emplace(width, height, std::move(pixels));
+        last.emplace(readFramebuffer(window));
         if (onFrame)
             onFrame(*last);
     });

@@ -5,6 +5,7 @@
 
 #include "GalleryDriver.h"
 #include "GuiFixture.h"
+#include "TestLooks.h"
 #include "manager/LutGallery.h"
 #include "manager/lutimageview.h"
 #include "tests/online/TestHome.h"
@@ -27,13 +28,6 @@ struct OnlineChoice {
     std::string presetText;
 };
 
-// A .cube file of edge length n whose entry at (r, g, b) is look(r, g, b), each in 0..1.
-void writeCube(const std::string& path, int n,
-               const std::function<std::vector<float>(float, float, float)>& look);
-// Red, green and blue swapped round: red shows where the frame was blue.
-std::vector<float> rotateChannels(float r, float g, float b);
-std::vector<float> identity(float r, float g, float b);
-
 class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -46,6 +40,12 @@ protected:
     void newGallery();
     // How many steps ran in the last run.
     int stepsRun() const { return ran; }
+    // A new home folder with these settings. The one before goes first, so that HOME comes back
+    // to the test's own when the new one goes.
+    void useHome(const std::vector<std::pair<std::string, std::string>>& settings) {
+        home.reset();
+        home = std::make_unique<TestHome>(settings);
+    }
 
     // Two releases on a LUT cell 500 ms apart (the second activates), or on two cells.
     void doubleClick(nanogui::Screen* screen, nanogui::Widget* first, nanogui::Widget* second = nullptr);

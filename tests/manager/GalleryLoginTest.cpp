@@ -21,10 +21,7 @@ protected:
         service.setup({{"browse", {{"", {textReply("[]")}}}},
                        {"login", {{"me@example.com", {textReply("", 403)}}, {"good@example.com", {textReply("1 tok")}}}}});
     }
-    void useSettings(const Settings& extra) {
-        home.reset();
-        home = std::make_unique<TestHome>(serviceSettings(service.baseUrl(), extra));
-    }
+    void useSettings(const Settings& extra) { useHome(serviceSettings(service.baseUrl(), extra)); }
     size_t logins() { return requestsFor(service, "/lutlogin.php", "version", "1").size(); }
 
     // The page's button captioned so.

@@ -3,30 +3,13 @@
 #include "GalleryFixture.h"
 
 #include "support/Settings.h"
-#include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/ScriptedDesktop.h"
 
 #include <filesystem>
 
 namespace {
 
 using Captions = std::vector<std::string>;
-
-// The message boxes zenity was asked for, as "title: text".
-std::vector<std::string> messages(const ScriptedProgram& zenity) {
-    std::vector<std::string> shown;
-    for (const auto& args : zenity.calls()) {
-        std::string title, text;
-        for (const std::string& a : args) {
-            if (a.rfind("--title=", 0) == 0)
-                title = a.substr(8);
-            if (a.rfind("--text=", 0) == 0)
-                text = a.substr(7);
-        }
-        if (!title.empty())
-            shown.push_back(title + ": " + text);
-    }
-    return shown;
-}
 
 class Navigation : public GalleryTest {
 protected:
@@ -100,10 +83,10 @@ TEST_F(Navigation, FavouriteIsExplainedUntilShiftClickStoresTheFolderOnShow) {
                                        EXPECT_EQ(gallery::pathText(screen), dir.file("looks"));
                                        EXPECT_FALSE(lutGallery->isOnline());
                                    }});
-    EXPECT_EQ(messages(zenity), (std::vector<std::string>{
-                                    "Notification: " + howTo,
-                                    "Changed: Favorite path changed to: " + dir.file("looks") + "/",
-                                }));
+    EXPECT_EQ(messageBoxes(zenity), (std::vector<std::string>{
+                                        "Notification: " + howTo,
+                                        "Changed: Favorite path changed to: " + dir.file("looks") + "/",
+                                    }));
 
     // Another window finds it in the settings.
     newGallery();
@@ -119,16 +102,14 @@ TEST_F(Navigation, ShiftClickOnlineStoresNothing) {
             EXPECT_TRUE(lutGallery->isOnline());
             gallery::click(screen, gallery::toolbarButton(screen, gallery::Favorite), true);
         }});
-    EXPECT_EQ(messages(zenity), std::vector<std::string>{"Changed: " + howTo});
+    EXPECT_EQ(messageBoxes(zenity), std::vector<std::string>{"Changed: " + howTo});
     EXPECT_EQ(getMarkerFolder(), "");
 }
 
 TEST_F(Navigation, ThePresetsButtonExistsWithTheDesktopApplicationAndListsItsPresets) {
     std::filesystem::create_directories(dir.file("app/Presets"));
     writeCube(dir.file("app/Presets/p.cube"), 2, identity);
-    home.reset();
-    home = std::make_unique<TestHome>(
-        std::vector<std::pair<std::string, std::string>>{{"ProgramPath", dir.file("app/HuemillMac")}});
+    useHome({{"ProgramPath", dir.file("app/HuemillMac")}});
     run(dir.file("looks/a.cube"), {[&](nanogui::Screen* screen) {
             ASSERT_EQ(gallery::toolbarButtons(screen).size(), 6u);
             gallery::click(screen, gallery::toolbarButton(screen, gallery::Presets));

@@ -28,8 +28,7 @@ class OnlineGallery : public GalleryTest {
 protected:
     void SetUp() override {
         GalleryTest::SetUp();
-        home.reset();
-        home = std::make_unique<TestHome>(serviceSettings(service.baseUrl(), extraSettings));
+        useHome(serviceSettings(service.baseUrl()));
     }
     void serve(const json& replies) { service.setup(replies); }
     size_t requestCount(const std::string& path, const std::string& name, const std::string& value) {
@@ -37,7 +36,6 @@ protected:
     }
 
     FakeService service;
-    Settings extraSettings;
 };
 
 TEST_F(OnlineGallery, NoLutOpensTheTopOfTheServiceWithEveryEntryItsKindAllows) {
@@ -73,9 +71,7 @@ TEST_F(OnlineGallery, NoLutOpensTheTopOfTheServiceWithEveryEntryItsKindAllows) {
 }
 
 TEST_F(OnlineGallery, TheSavedAccountShowsInTheToolbar) {
-    home.reset();
-    home = std::make_unique<TestHome>(serviceSettings(
-        service.baseUrl(), {{"email", "me@example.com"}, {"PersonalAccountPassword", "secret"}}));
+    useHome(serviceSettings(service.baseUrl(), {{"email", "me@example.com"}, {"PersonalAccountPassword", "secret"}}));
     serve({{"login", {{"me@example.com", {textReply("1 token")}}}}, {"browse", {{"", {textReply("[]")}}}}});
     run("No LUT loaded", {[&](nanogui::Screen* screen) {
             EXPECT_EQ(gallery::accountText(screen), "Email: me@example.com");

@@ -32,6 +32,18 @@ private:
     std::vector<std::uint8_t> pixels;
 };
 
+// The back buffer of window (its context current) as drawn so far.
+inline Framebuffer readFramebuffer(GLFWwindow* window) {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glFinish();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return Framebuffer(width, height, std::move(pixels));
+}
+
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,17 +81,10 @@ protected:
     // Draws the screen's widgets into its back buffer and reads it back.
     static Framebuffer render(nanogui::Screen* screen) {
         glfwMakeContextCurrent(screen->glfwWindow());
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(screen->glfwWindow(), &width, &height);
         glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         screen->drawWidgets();
-        glFinish();
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return Framebuffer(width, height, std::move(pixels));
+        return readFramebuffer(screen->glfwWindow());
     }
 
     // A press and a release of the left button at p (screen coordinates), through the entry

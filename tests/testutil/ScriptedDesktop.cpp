@@ -1,6 +1,6 @@
 #include "tests/testutil/ScriptedDesktop.h"
 
-std::vector<std::string> ScriptedDesktop::messageBoxes() const
+std::vector<std::string> messageBoxes(const ScriptedProgram& zenity)
 {
     std::vector<std::string> boxes;
     for (const std::vector<std::string>& call : zenity.calls()) {
@@ -15,6 +15,11 @@ std::vector<std::string> ScriptedDesktop::messageBoxes() const
             boxes.push_back(title + ": " + text);
     }
     return boxes;
+}
+
+std::vector<std::string> ScriptedDesktop::messageBoxes() const
+{
+    return ::messageBoxes(zenity);
 }
 
 int ScriptedDesktop::fileDialogs() const

@@ -5,6 +5,9 @@
 
 #include "tests/testutil/ScriptedProgram.h"
 
+// The message boxes a scripted zenity was asked for, file dialogs left out: "title: text" each.
+std::vector<std::string> messageBoxes(const ScriptedProgram& zenity);
+
 // A display and a scripted zenity first on PATH, so dialogs and message boxes answer as told.
 struct ScriptedDesktop {
     ScopedEnv display{"DISPLAY", ":99"};
