@@ -10,7 +10,7 @@
 #include "effect/DesktopExchange.h"
 #include "effect/LutReplacement.h"
 #include "effect/PresetFiles.h"
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "effect/ScopeExit.h"
 #include "effect/StoredLut.h"
 #include "effect/TurnIfFree.h"

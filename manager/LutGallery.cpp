@@ -2,7 +2,7 @@
 // LUT still selected when the window goes.
 #include "manager/LutGallery.h"
 
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "manager/OnlineReference.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/Screen.h"

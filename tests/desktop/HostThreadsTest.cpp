@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "tests/desktop/OpenHuemillFixture.h"
 #include "tests/testutil/ChildTest.h"
 #include "tests/testutil/WaitUntil.h"
