@@ -39,7 +39,7 @@ void LutGallery::choseFolder() {
     // The folder on show is not listed again, and whatever page is up stays.
     if (!location[0].empty() && location[0] == pathBox->value())
         return;
-    chosenPath.clear();
+    chosen.reset();
 
     // A listing that fails part way shows what it listed before the failure, and the toolbar
     // comes back in every case: the window never stays on a frozen progress page.
@@ -201,15 +201,15 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
         const CellLabel label = cellLabel(entry, online, separator);
         nanogui::LutImageView* view = nullptr;
         try {
-            view = new nanogui::LutImageView(cell, texture, entry.path, entry.mode,
-                                             current.isCurrent(label, entry.mode));
+            view = new nanogui::LutImageView(cell, texture, entry, current.isCurrent(label, entry.mode));
         } catch (...) {
             deleteTexture(texture);
             throw;
         }
         auto* caption = new nanogui::Label(cell, label.caption, "sans");
         caption->setFixedWidth(screen->width() / 4);
-        view->setCallbackFilePath([this](std::string path) { selectLut(path); });
+        view->setCallbackFilePath(
+            [this, view](std::string path) { selectLut(path.empty() ? nullptr : &view->getEntry()); });
         view->setCallback([this, view] { activate(view); });
         // The texture holds its own copy.
         entry.lutPixels = std::vector<float>();

@@ -192,27 +192,26 @@ void LutGallery::failedStart(const char* message) {
 }
 
 void LutGallery::handBack() {
-    if (chosenPath.empty())
+    if (!chosen)
         return;
     if (online) {
-        handBackOnline(chosenPath);
+        handBackOnline(*chosen);
         return;
     }
-    const FileChosen chosen = onLutFileChosen;
-    if (chosen)
-        chosen(chosenPath);
+    const FileChosen fileChosen = onLutFileChosen;
+    if (fileChosen)
+        fileChosen(chosen->path);
 }
 
-void LutGallery::handBackOnline(const std::string& entryPath) {
-    const std::optional<OnlineLut> lut = onlineLutOfPath(entryPath);
-    const OnlineLutChosen chosen = onOnlineLutChosen;
-    if (!lut || !chosen)
+void LutGallery::handBackOnline(const EntryReference& entry) {
+    const OnlineLutChosen lutChosen = onOnlineLutChosen;
+    if (!lutChosen)
         return;
-    const MemoryStruct preset = api->downloadLutPreset(lut->id);
+    const MemoryStruct preset = api->downloadLutPreset(entry.id);
     const std::string presetText =
         makePresetText(reinterpret_cast<const unsigned char*>(preset.memory), preset.size);
-    const Lut downloaded = api->downloadLut(lut->id);
-    chosen(downloaded, displayPath(location[0], location[2], lut->name), presetText);
+    const Lut downloaded = api->downloadLut(entry.id);
+    lutChosen(downloaded, displayPath(location[0], location[2], entry.name), presetText);
 }
 
 void LutGallery::clearPage() {

@@ -39,12 +39,11 @@ float thumbnailScale(int windowWidth, int imageWidth) {
     return (static_cast<float>(windowWidth) / 3.0f - 15.0f) / static_cast<float>(imageWidth);
 }
 
-LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, std::string path, int mode,
+LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, EntryReference entry,
                            bool selected)
     : toolkit::Widget(parent),
       current(selected),
-      mode(mode),
-      path(std::move(path)),
+      entry(std::move(entry)),
       imageID(texture),
       imageSize(Vector2i::Zero()) {
     if (selected) {
@@ -104,11 +103,11 @@ bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int)
         return false;
     // The click action may rebuild the page this view is on.
     ref<LutImageView> self = this;
-    if (mode == EntryFolder || mode == EntryLink) {
+    if (entry.mode == EntryFolder || entry.mode == EntryLink) {
         clickCallback();
         return true;
     }
-    if (mode != EntryCube && mode != Entry3dl)
+    if (entry.mode != EntryCube && entry.mode != Entry3dl)
         return false;
 
     if (pickedLut == this) {
@@ -117,7 +116,7 @@ bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int)
         pickedLut = nullptr;
     } else {
         if (callbackFilePath)
-            callbackFilePath(path);
+            callbackFilePath(entry.path);
         pickedLut = this;
     }
     if (activates(millisecondsSincePreviousRelease()))

@@ -4,6 +4,7 @@
 // of the left button select or deselect a LUT, open a folder or link, or activate a LUT when they
 // follow the previous LUT-cell release within 800 milliseconds.
 
+#include "manager/EntryReference.h"
 #include "manager/toolkit/CurrentMark.h"
 #include "manager/toolkit/Widget.h"
 
@@ -28,19 +29,19 @@ class LutImageView : public toolkit::Widget, public toolkit::CurrentMark {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // Adds the view as the last child of parent and takes ownership of the texture. mode is the
-    // cell's EntryMode, path its entry path. A selected view becomes pickedLut; the first view of
-    // a new grid that is not selected clears pickedLut.
-    LutImageView(nanogui::Widget* parent, unsigned texture, std::string path, int mode,
-                 bool selected);
+    // Adds the view as the last child of parent and takes ownership of the texture. entry is what
+    // the listing gave for the cell. A selected view becomes pickedLut; the first view of a new
+    // grid that is not selected clears pickedLut.
+    LutImageView(nanogui::Widget* parent, unsigned texture, EntryReference entry, bool selected);
 
     // Called with the path when the cell becomes the selected LUT and with "" when it stops
     // being it.
     void setCallbackFilePath(const std::function<void(std::string)>& callback) {
         callbackFilePath = callback;
     }
-    int getMode() const { return mode; }
-    std::string getPath() const { return path; }
+    const EntryReference& getEntry() const { return entry; }
+    int getMode() const { return entry.mode; }
+    std::string getPath() const { return entry.path; }
     bool isCurrent() const override { return current; }
 
     bool mouseButtonEvent(const Vector2i& p, int button, bool down, int modifiers) override;
@@ -63,8 +64,7 @@ private:
 
     const bool current;
     std::function<void(std::string)> callbackFilePath;
-    int mode;
-    std::string path;
+    EntryReference entry;
     GLShader shader;
     bool shaderReady = false;
     GLuint imageID;

@@ -19,6 +19,13 @@ namespace {
 
 using nanogui::LutImageView;
 using nanogui::Vector2i;
+
+EntryReference localEntry(const std::string& path, int mode) {
+    EntryReference entry;
+    entry.path = path;
+    entry.mode = mode;
+    return entry;
+}
 namespace toolkit = nanogui::toolkit;
 
 TEST(ThumbnailScale, AThirdOfTheWindowLessFifteenPixels) {
@@ -101,7 +108,7 @@ protected:
                                                    nanogui::Alignment::Fill, 0, 0));
             const std::string path = "/luts/cell" + std::to_string(i);
             textures.push_back(makeThumbnailTexture());
-            auto* view = new LutImageView(cell, textures.back(), path, cells[i].mode,
+            auto* view = new LutImageView(cell, textures.back(), localEntry(path, cells[i].mode),
                                           cells[i].selected);
             view->setCallbackFilePath([this](std::string chosen) { selections.push_back(chosen); });
             view->setCallback([this, i] { activations.push_back(static_cast<int>(i)); });
@@ -287,7 +294,7 @@ using LutImageViewAlone = GuiTest;
 TEST_F(LutImageViewAlone, OutsideAWindowDrawsNothing) {
     auto* screen = makeScreen(400, 300);
     nanogui::ref<toolkit::Widget> loose = new toolkit::Widget(nullptr);
-    auto* view = new LutImageView(loose.get(), makeThumbnailTexture(), "/x.cube", EntryCube, false);
+    auto* view = new LutImageView(loose.get(), makeThumbnailTexture(), localEntry("/x.cube", EntryCube), false);
     view->draw(screen->nvgContext());
     EXPECT_EQ(view->size(), Vector2i(0, 0));
     EXPECT_EQ(view->preferredSize(nullptr), Vector2i(0, 0));
