@@ -91,8 +91,12 @@ void LutGallery::setFavorite() {
             showMessage("Changed", favoriteHowTo);
             return;
         }
-        favoriteFolder = location[0] + location[2];
-        setMarkerFolder(favoriteFolder);
+        const std::string folder = location[0] + location[2];
+        if (!setMarkerFolder(folder)) {
+            showMessage("Error", "Favorite path could not be saved: " + folder);
+            return;
+        }
+        favoriteFolder = folder;
         showMessage("Changed", "Favorite path changed to: " + favoriteFolder);
     });
 }
