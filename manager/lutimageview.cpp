@@ -167,7 +167,8 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
     const int ox = static_cast<int>(offset.x()), oy = static_cast<int>(offset.y());
 
     nvgSave(ctx);
-    nvgScissor(ctx, x, y, mSize.x(), mSize.y());
+    // Within what the widgets it lies in (the scroll panel above all) leave visible.
+    nvgIntersectScissor(ctx, x, y, mSize.x(), mSize.y());
     nvgBeginPath(ctx);
     if (pickedLut == this) {
         nvgStrokeWidth(ctx, 5.0f);
@@ -179,7 +180,6 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
         nvgRect(ctx, x + ox - 0.5f, y + oy - 0.5f, sw + 1, sh + 1);
     }
     nvgStroke(ctx);
-    nvgResetScissor(ctx);
     nvgRestore(ctx);
 }
 
@@ -190,10 +190,21 @@ void LutImageView::drawImage(nanogui::Screen* screen) {
     const Vector2i p = absolutePosition();
     const float r = screen->pixelRatio();
 
+    // The part of the view that every widget it lies in leaves visible: a scrolled grid's cells
+    // stay inside the scroll panel, off the toolbar.
+    Vector2i from = p, to = p + mSize;
+    for (const nanogui::Widget* outer = parent(); outer; outer = outer->parent()) {
+        const Vector2i outerFrom = outer->absolutePosition();
+        from = from.cwiseMax(outerFrom);
+        to = to.cwiseMin(outerFrom + outer->size());
+    }
+    if ((to.array() <= from.array()).any())
+        return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(p.x() * r),
-              static_cast<GLint>((screenSize.y() - p.y() - mSize.y()) * r),
-              static_cast<GLsizei>(mSize.x() * r), static_cast<GLsizei>(mSize.y() * r));
+    glScissor(static_cast<GLint>(from.x() * r),
+              static_cast<GLint>((screenSize.y() - to.y()) * r),
+              static_cast<GLsizei>((to.x() - from.x()) * r),
+              static_cast<GLsizei>((to.y() - from.y()) * r));
     shader.bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageID);
