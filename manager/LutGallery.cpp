@@ -8,6 +8,7 @@
 #include "manager/toolkit/Screen.h"
 #include "manager/toolkit/Window.h"
 #include "online/OnlineAPI.h"
+#include "platform/DisplayErrors.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
 #include "support/StringUtils.h"
@@ -106,6 +107,9 @@ void LutGallery::openWindow() {
     initToolkit();
     callback("LUTManager: Creating LUT Manager screen");
     createScreen();
+    // From here on, the window destroyed from outside or the display lost closes the window (the
+    // toolkit's loop sees it), never the host.
+    huemill::platform::catchDisplayErrors();
     createWindow();
 
     callback("LUTManager: getCurrentFolderAndFilePaths");
@@ -178,6 +182,7 @@ void LutGallery::tearDown() {
     emailLabel = nullptr;
     delete gone;
     nanogui::shutdown();
+    huemill::platform::releaseDisplayErrors();
 }
 
 void LutGallery::failedStart(const char* message) {

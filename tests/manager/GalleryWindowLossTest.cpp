@@ -1,0 +1,111 @@
+// The LUT Manager window destroyed from outside (a window manager, a script): the window closes,
+// the process goes on, and the window opens again.
+#include "GalleryFixture.h"
+
+#include "tests/host/EventPump.h"
+
+#include <nanogui/label.h>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+// Destroys the LUT Manager's X window through a connection of its own, as another client would:
+// the top-level window named so.
+void destroyFromOutside() {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int destroyed = 0;
+    if (XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(other, children[i], &name) && name) {
+                if (std::string(name) == "LUT Manager") {
+                    XDestroyWindow(other, children[i]);
+                    ++destroyed;
+                }
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_EQ(destroyed, 1);
+}
+
+class WindowLoss : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        writeCube(dir.file("a.cube"), 2, identity);
+        writeCube(dir.file("b.cube"), 2, identity);
+    }
+
+    // Starts the window, runs the step at the first wait of its loop, and answers whether the
+    // window was still there at the next wait (it is closed then).
+    bool shownAfter(const std::function<void()>& firstStep) {
+        bool shown = false;
+        testhost::clearEventSteps();
+        testhost::queueEventStep([&] {
+            firstStep();
+            return true;
+        });
+        testhost::queueEventStep([&] {
+            if (nanogui::Screen* screen = gallery::screen()) {
+                shown = true;
+                gallery::closeWindow(screen);
+            }
+            return true;
+        });
+        lutGallery->start(dir.file("a.cube").c_str());
+        testhost::clearEventSteps();
+        return shown;
+    }
+
+    // The window opens again on its folder, works and closes as usual.
+    void expectAWorkingWindow() {
+        run(dir.file("a.cube"), {[&](nanogui::Screen* screen) {
+                EXPECT_EQ(gallery::captions(screen).size(), 2u);
+                EXPECT_TRUE(gallery::toolbarEnabled(screen));
+            }});
+        EXPECT_EQ(stepsRun(), 1);
+        EXPECT_EQ(lutGallery->getScreen(), nullptr);
+        EXPECT_FALSE(lutGallery->isRunning());
+        EXPECT_TRUE(lutGallery->isReadyToStart());
+    }
+};
+
+TEST_F(WindowLoss, DestroyedWhileAFolderIsListed) {
+    bool destroyed = false;
+    testhost::setFrameWatcher([&](GLFWwindow*) {
+        nanogui::Screen* screen = gallery::screen();
+        if (!destroyed && screen && gallery::progressLabel(screen)) {
+            destroyed = true;
+            destroyFromOutside();
+        }
+    });
+    // The loop ends at once and still waits once: whatever that wait does, no window is left.
+    EXPECT_FALSE(shownAfter([] {}));
+    testhost::setFrameWatcher(nullptr);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(lutGallery->getScreen(), nullptr);
+    EXPECT_FALSE(lutGallery->isRunning());
+    EXPECT_TRUE(lutGallery->isReadyToStart());
+    expectAWorkingWindow();
+}
+
+TEST_F(WindowLoss, DestroyedWhileItWaitsForTheUser) {
+    EXPECT_FALSE(shownAfter([] {
+        ASSERT_NE(gallery::screen(), nullptr);
+        destroyFromOutside();
+    }));
+    EXPECT_EQ(lutGallery->getScreen(), nullptr);
+    EXPECT_FALSE(lutGallery->isRunning());
+    expectAWorkingWindow();
+}
+
+}  // namespace
