@@ -1,14 +1,64 @@
-// The LUT Manager window destroyed from outside (a window manager, a script): the window closes,
-// the process goes on, and the window opens again.
+// The LUT Manager window destroyed from outside (a window manager, a script) or its display gone:
+// the window closes, the process goes on, and the window opens again.
 #include "GalleryFixture.h"
 
 #include "tests/host/EventPump.h"
+#include "tests/testutil/ScriptedProgram.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nanogui/label.h>
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+
 namespace {
+
+// An X server of the test's own, that the test can take away.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(numberPipe[1], 3);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        char text[32] = {};
+        const ssize_t got = read(numberPipe[0], text, sizeof text - 1);
+        close(numberPipe[0]);
+        if (got > 0)
+            display = ":" + std::string(text, text + got - (text[got - 1] == '\n' ? 1 : 0));
+    }
+    ~PrivateDisplay() { stop(); }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    const std::string& name() const { return display; }
+    // Ends the server; every connection to it is lost.
+    void stop() {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
 
 // Destroys the LUT Manager's X window through a connection of its own, as another client would:
 // the top-level window named so.
@@ -103,6 +153,18 @@ TEST_F(WindowLoss, DestroyedWhileItWaitsForTheUser) {
         ASSERT_NE(gallery::screen(), nullptr);
         destroyFromOutside();
     }));
+    EXPECT_EQ(lutGallery->getScreen(), nullptr);
+    EXPECT_FALSE(lutGallery->isRunning());
+    expectAWorkingWindow();
+}
+
+TEST_F(WindowLoss, TheDisplayGoesAway) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty());
+    {
+        ScopedEnv onIt("DISPLAY", display.name().c_str());
+        EXPECT_FALSE(shownAfter([&] { display.stop(); }));
+    }
     EXPECT_EQ(lutGallery->getScreen(), nullptr);
     EXPECT_FALSE(lutGallery->isRunning());
     expectAWorkingWindow();
