@@ -15,6 +15,7 @@
 #include "manager/toolkit/Window.h"
 #include "lut/LutInterpolation.h"
 #include "online/OnlineAPI.h"
+#include "platform/DisplayErrors.h"
 
 #include <nanogui/label.h>
 #include <nanogui/layout.h>
@@ -34,7 +35,8 @@ constexpr unsigned kListingThreads = 8;
 
 void LutGallery::choseFolder() {
     callback("- LUTManager: ChoseFolder start");
-    if (!screen || !window)
+    // A window whose display has failed is closing: it is never shown again.
+    if (!screen || !window || huemill::platform::displayFailed())
         return;
     // The folder on show is not listed again, and whatever page is up stays.
     if (!location[0].empty() && location[0] == pathBox->value())

@@ -1,7 +1,6 @@
 #include "manager/OnlineReference.h"
 
 #include "manager/ListingEntries.h"
-#include "support/StringUtils.h"
 
 #include <cctype>
 

@@ -136,12 +136,11 @@ void LutImageView::performLayout(NVGcontext* ctx) {
 
 void LutImageView::draw(NVGcontext* ctx) {
     nanogui::Screen* screen = toolkit::windowScreen(this);
-    if (!screen || imageSize.x() <= 0)
+    const std::optional<Vector2i> windowSize = toolkit::osWindowSize(screen);
+    if (!windowSize || imageSize.x() <= 0)
         return;
 
-    int windowWidth = 0, windowHeight = 0;
-    glfwGetWindowSize(screen->glfwWindow(), &windowWidth, &windowHeight);
-    scale = thumbnailScale(windowWidth, imageSize.x());
+    scale = thumbnailScale(windowSize->x(), imageSize.x());
     const Vector2i size(static_cast<int>(imageSize.x() * scale),
                         static_cast<int>(imageSize.y() * scale));
     setSize(size);

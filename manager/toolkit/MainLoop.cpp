@@ -1,5 +1,6 @@
 #include "manager/toolkit/MainLoop.h"
 
+#include "manager/toolkit/WindowScreen.h"
 #include "platform/DisplayErrors.h"
 
 #include <nanogui/opengl.h>
@@ -32,9 +33,10 @@ public:
 };
 
 // Whether the screen's window is to close: asked to, or its display has failed (a window
-// destroyed from outside, the connection lost), which closes every window.
+// destroyed from outside, the connection lost), which closes every window. Asking for the
+// window's size finds a window gone before anything is drawn with a size it no longer has.
 bool closing(Screen* screen) {
-    if (huemill::platform::displayFailed())
+    if (!osWindowSize(screen))
         glfwSetWindowShouldClose(screen->glfwWindow(), GLFW_TRUE);
     return glfwWindowShouldClose(screen->glfwWindow());
 }

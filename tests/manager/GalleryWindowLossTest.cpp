@@ -12,6 +12,7 @@
 
 #include <nanogui/label.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -60,8 +61,32 @@ private:
     std::string display;
 };
 
-// Destroys the LUT Manager's X window through a connection of its own, as another client would:
-// the top-level window named so.
+// Whether a top-level window is this process's LUT Manager: its name, and the process id the
+// toolkit gives its windows (other test processes may show theirs on the same display).
+bool isOurLutManager(Display* display, Window window) {
+    bool named = false;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        named = std::string(name) == "LUT Manager";
+        XFree(name);
+    }
+    if (!named)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* value = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &value) == Success &&
+        value) {
+        ours = format == 32 && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(getpid());
+        XFree(value);
+    }
+    return ours;
+}
+
+// Destroys the LUT Manager's X window through a connection of its own, as another client would.
 void destroyFromOutside() {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
@@ -70,16 +95,11 @@ void destroyFromOutside() {
     unsigned count = 0;
     int destroyed = 0;
     if (XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (XFetchName(other, children[i], &name) && name) {
-                if (std::string(name) == "LUT Manager") {
-                    XDestroyWindow(other, children[i]);
-                    ++destroyed;
-                }
-                XFree(name);
+        for (unsigned i = 0; i < count; ++i)
+            if (isOurLutManager(other, children[i])) {
+                XDestroyWindow(other, children[i]);
+                ++destroyed;
             }
-        }
         XFree(children);
     }
     XSync(other, False);
