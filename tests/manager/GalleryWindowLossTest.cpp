@@ -183,7 +183,10 @@ TEST_F(WindowLoss, TheDisplayGoesAway) {
     ASSERT_FALSE(display.name().empty());
     {
         ScopedEnv onIt("DISPLAY", display.name().c_str());
-        EXPECT_FALSE(shownAfter([&] { display.stop(); }));
+        EXPECT_FALSE(shownAfter([&] {
+            ASSERT_NE(gallery::screen(), nullptr);
+            display.stop();
+        }));
     }
     EXPECT_EQ(lutGallery->getScreen(), nullptr);
     EXPECT_FALSE(lutGallery->isRunning());
