@@ -22,10 +22,11 @@ struct ListingEntry {
     int id = 0;
     // Online folders and links: the service folder whose icon the cell shows.
     std::string iconFolder;
-    // LUTs: the frame thumbnail seen through the LUT, floats with the thumbnail's components.
-    // Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
-    std::vector<float> lutPixels;
+    // LUTs: the frame seen through the LUT; online folders and links: their icon. RGBA 8-bit,
+    // pictureWidth × pictureHeight. Local folders have none.
     std::vector<std::uint8_t> picture;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 // The names of a local folder in reading order, hidden names left out: its sub-folders, and every

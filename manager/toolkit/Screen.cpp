@@ -4,7 +4,13 @@
 
 namespace nanogui::toolkit {
 
+void Screen::drawContents() {
+    if (drawingTask)
+        drawingTask();
+}
+
 Screen::~Screen() {
+    drawingTask = nullptr;
     if (mGLFWWindow)
         glfwMakeContextCurrent(mGLFWWindow);
     mFocusPath.clear();

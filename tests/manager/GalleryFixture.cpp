@@ -50,15 +50,18 @@ void GalleryTest::run(const std::string& currentLutPath, const std::vector<Step>
     for (const Step& step : steps)
         testhost::queueEventStep([this, step] {
             ++ran;
-            if (nanogui::Screen* screen = gallery::screen())
+            if (nanogui::Screen* screen = gallery::screen()) {
+                EXPECT_TRUE(gallery::settle(screen)) << "a listing did not end";
                 step(screen);
-            else
+            } else
                 ADD_FAILURE() << "no LUT Manager window at step " << ran;
             return true;
         });
     testhost::queueEventStep([] {
-        if (nanogui::Screen* screen = gallery::screen())
+        if (nanogui::Screen* screen = gallery::screen()) {
+            gallery::settle(screen);
             gallery::closeWindow(screen);
+        }
         return true;
     });
     lutGallery->start(currentLutPath.c_str());

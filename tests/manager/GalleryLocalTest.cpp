@@ -62,7 +62,7 @@ TEST_F(LocalGallery, OpensTheFolderOfTheCurrentLutWithItsCellCurrent) {
     EXPECT_EQ(lutGallery->getScreen(), nullptr);
 }
 
-TEST_F(LocalGallery, ProgressShowsEachEntryBeforeItIsListed) {
+TEST_F(LocalGallery, ProgressShowsTheEntriesListedSoFar) {
     // Four entries: sub, a.cube, teal.cube, c.cube.
     std::filesystem::remove(dir.file("broken.cube"));
     writeCube(dir.file("c.cube"), 2, identity);
@@ -76,9 +76,19 @@ TEST_F(LocalGallery, ProgressShowsEachEntryBeforeItIsListed) {
                 shown.emplace_back(label->caption(), gallery::progressSlider(screen)->value());
     });
     run(dir.file("a.cube"), {});
-    const std::vector<std::pair<std::string, float>> expected = {
-        {"Loading (0%)", 0.0f}, {"Loading (25%)", 0.25f}, {"Loading (50%)", 0.5f}, {"Loading (75%)", 0.75f}};
-    EXPECT_EQ(shown, expected);
+    // The entries are taken as they come: each drawing shows the last one taken, so some
+    // percentages may be passed over, but they only grow and the slider goes with the caption.
+    const std::vector<std::pair<std::string, float>> possible = {{"Loading", 0.0f},
+                                                                 {"Loading (0%)", 0.0f},
+                                                                 {"Loading (25%)", 0.25f},
+                                                                 {"Loading (50%)", 0.5f},
+                                                                 {"Loading (75%)", 0.75f}};
+    ASSERT_FALSE(shown.empty());
+    auto from = possible.begin();
+    for (const auto& caption : shown) {
+        from = std::find(from, possible.end(), caption);
+        EXPECT_NE(from, possible.end()) << caption.first << " " << caption.second;
+    }
 }
 
 TEST_F(LocalGallery, AnUnreadableFolderGivesAnEmptyGridAndAWorkingToolbar) {

@@ -80,7 +80,8 @@ TEST_F(GalleryPicture, TheProgressPageShowsTheLoadingCaptionAndItsSliderWithoutC
         EXPECT_TRUE(drawsSomething(frame, rectOf(gallery::progressLabel(screen)), ground));
         // Nothing where the grid's first cell will be.
         EXPECT_FALSE(drawsSomething(frame, {20, 80, 300, 150}, ground));
-        EXPECT_FALSE(gallery::toolbarEnabled(screen));
+        // Going elsewhere ends the listing.
+        EXPECT_TRUE(gallery::toolbarEnabled(screen));
     };
     run(dir.file("a.cube"), {});
     EXPECT_TRUE(checked);
