@@ -25,6 +25,13 @@
 #include <optional>
 #include <thread>
 
+namespace {
+
+// Entries one drawing takes at most, so that the window goes on drawing and answering between.
+constexpr std::size_t kTakenPerDrawing = 32;
+
+}  // namespace
+
 void LutGallery::choseFolder() {
     callback("- LUTManager: ChoseFolder start");
     if (!screen || !window)
@@ -62,6 +69,7 @@ void LutGallery::finishListing(std::vector<ListingEntry>& entries, bool finished
         buildGrid(entries, repaint);
     } catch (...) {
         finished = false;
+        releaseTextures(entries);
         entries.clear();
         try {
             buildGrid(entries, repaint);
@@ -132,14 +140,24 @@ void LutGallery::takeListing() {
     bool done = false, failed = false;
     std::optional<std::size_t> last;
     try {
-        done = listing->take([&](std::size_t i) { last = i; });
+        done = listing->take([&](std::size_t i) { last = i; }, kTakenPerDrawing);
+        // Each picture goes into its texture at once: the pictures do not pile up in memory.
+        for (ListingEntry& entry : listing->entries())
+            if (!entry.texture) {
+                entry.texture = cellTexture(entry);
+                entry.picture = std::vector<std::uint8_t>();
+            }
         if (last)
             setProgress(*last, listing->count());
     } catch (...) {
         failed = true;
     }
-    if (!done && !failed)
+    if (!done && !failed) {
+        // More made already: the loop comes back at once rather than at its next refresh.
+        if (listing->hasMade())
+            glfwPostEmptyEvent();
         return;
+    }
     const std::unique_ptr<LocalListing> finished = std::move(listing);
     // Inside a drawing: the page is drawn by it, and laid out as it goes; the loop draws it
     // once more at once.
@@ -148,7 +166,21 @@ void LutGallery::takeListing() {
 }
 
 void LutGallery::stopListing() {
+    if (!listing)
+        return;
+    listing->stop();
+    if (screen)
+        glfwMakeContextCurrent(screen->glfwWindow());
+    releaseTextures(listing->entries());
     listing.reset();
+}
+
+void LutGallery::releaseTextures(std::vector<ListingEntry>& entries) {
+    for (ListingEntry& entry : entries)
+        if (entry.texture) {
+            deleteTexture(entry.texture);
+            entry.texture = 0;
+        }
 }
 
 void LutGallery::makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const {
@@ -196,7 +228,8 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries, bool repaint) {
         auto* cell = new nanogui::toolkit::Widget(grid);
         cell->setLayout(new nanogui::BoxLayout(nanogui::Orientation::Vertical,
                                                nanogui::Alignment::Fill, 0, 0));
-        const GLuint texture = cellTexture(entry);
+        const GLuint texture = entry.texture ? entry.texture : cellTexture(entry);
+        entry.texture = 0;
         const CellLabel label = cellLabel(entry, online, separator);
         nanogui::LutImageView* view = nullptr;
         try {

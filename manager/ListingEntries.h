@@ -27,6 +27,9 @@ struct ListingEntry {
     std::vector<std::uint8_t> picture;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // The cell's OpenGL texture when it is made ahead of the cell (0: not made); the picture is
+    // then gone. Whoever holds the entry deletes it, until a cell takes it over.
+    unsigned texture = 0;
 };
 
 // The names of a local folder in reading order, hidden names left out: its sub-folders, and every

@@ -46,7 +46,7 @@ void LocalListing::make(std::size_t index) {
     entry.pictureHeight = frame.height;
 }
 
-bool LocalListing::take(const std::function<void(std::size_t)>& progress) {
+bool LocalListing::take(const std::function<void(std::size_t)>& progress, std::size_t most) {
     return work.take([&](std::size_t i) {
         // Only entries not yet taken are held in made.
         ListingEntry entry = std::move(made[i]);
@@ -54,5 +54,5 @@ bool LocalListing::take(const std::function<void(std::size_t)>& progress) {
         if (entry.mode != EntryFailed)
             taken.push_back(std::move(entry));
         progress(i);
-    });
+    }, most);
 }

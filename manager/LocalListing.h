@@ -21,10 +21,12 @@ public:
                  const std::string& separator, CellFrame frame, std::function<void()> ready);
 
     std::size_t count() const { return names.size(); }
-    // Takes the entries made since the last call, in folder order, into entries() (LUTs that do
-    // not load are left out), and calls progress(index) after each. Answers whether every entry
-    // has been taken; rethrows a failure of an entry at its turn.
-    bool take(const std::function<void(std::size_t)>& progress);
+    // Takes the entries made since the last call, in folder order and at most `most` of them,
+    // into entries() (LUTs that do not load are left out), and calls progress(index) after each.
+    // Answers whether every entry has been taken; rethrows a failure of an entry at its turn.
+    bool take(const std::function<void(std::size_t)>& progress, std::size_t most);
+    // Whether an entry is ready to be taken.
+    bool hasMade() { return work.nextFinished(); }
     std::vector<ListingEntry>& entries() { return taken; }
     void stop() { work.stop(); }
 

@@ -124,6 +124,8 @@ private:
     void takeListing();
     // Drops a local listing in progress and what it has not made yet.
     void stopListing();
+    // Deletes the textures made ahead for entries that got no cell.
+    static void releaseTextures(std::vector<ListingEntry>& entries);
     void makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const;
     void setProgress(std::size_t index, std::size_t count);
     // repaint: draw the page at once (not from inside a drawing).

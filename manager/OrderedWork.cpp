@@ -54,15 +54,15 @@ void OrderedWork::workOn() {
     }
 }
 
-bool OrderedWork::take(const std::function<void(std::size_t)>& done) {
-    for (;;) {
+bool OrderedWork::take(const std::function<void(std::size_t)>& done, std::size_t most) {
+    for (std::size_t n = 0;; ++n) {
         std::size_t item;
         std::exception_ptr failure;
         {
             std::lock_guard<std::mutex> hold(mutex);
             if (taken == count)
                 return true;
-            if (stopping || !finished[taken])
+            if (stopping || n == most || !finished[taken])
                 return false;
             item = taken;
             failure = failures[item];
@@ -78,6 +78,11 @@ bool OrderedWork::take(const std::function<void(std::size_t)>& done) {
         }
         changed.notify_all();
     }
+}
+
+bool OrderedWork::nextFinished() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return taken < count && finished[taken];
 }
 
 void OrderedWork::stop() {

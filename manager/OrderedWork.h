@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -25,10 +26,12 @@ public:
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
 
-    // Calls done(i) on the calling thread for every item finished, in order, since the last call,
-    // and answers whether every item has been taken. An exception of work(i) leaves at i's turn,
-    // once the workers have stopped; items after it are not taken.
-    bool take(const std::function<void(std::size_t)>& done);
+    // Calls done(i) on the calling thread for the items finished, in order, since the last call,
+    // at most `most` of them, and answers whether every item has been taken. An exception of
+    // work(i) leaves at i's turn, once the workers have stopped; items after it are not taken.
+    bool take(const std::function<void(std::size_t)>& done, std::size_t most = SIZE_MAX);
+    // Whether the next item to take has finished.
+    bool nextFinished();
     // No further item is begun; returns when the items in work have finished. Workers look for
     // the stop between items only.
     void stop();

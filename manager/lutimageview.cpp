@@ -33,6 +33,42 @@ bool activates(double milliseconds) {
     return milliseconds > 10.0 && milliseconds < 800.0;
 }
 
+// Every view draws the same unit square, placed by its uniforms: the views of one OpenGL
+// context share one program, which goes with the last of them. A program per view would cost
+// every cell the driver's compiled shader.
+std::shared_ptr<GLShader> sharedShader() {
+    static std::weak_ptr<GLShader> shared;
+    static GLFWwindow* sharedContext = nullptr;
+    GLFWwindow* context = glfwGetCurrentContext();
+    if (std::shared_ptr<GLShader> shader = shared.lock(); shader && sharedContext == context)
+        return shader;
+    std::shared_ptr<GLShader> shader(new GLShader, [](GLShader* program) {
+        program->free();
+        delete program;
+    });
+    try {
+        shader->init("ImageViewShader", shaders::imageViewVertex, shaders::imageViewFragment);
+        MatrixXu indices(3, 2);
+        indices.col(0) << 0, 1, 2;
+        indices.col(1) << 2, 3, 1;
+        MatrixXf vertices(2, 4);
+        vertices.col(0) << 0, 0;
+        vertices.col(1) << 1, 0;
+        vertices.col(2) << 0, 1;
+        vertices.col(3) << 1, 1;
+        shader->bind();
+        shader->uploadIndices(indices);
+        shader->uploadAttrib("vertex", vertices);
+    } catch (const std::exception& e) {
+        // The cells stay, without their pictures.
+        std::cerr << "ImageViewShader: " << e.what() << std::endl;
+        return nullptr;
+    }
+    shared = shader;
+    sharedContext = context;
+    return shader;
+}
+
 }  // namespace
 
 float thumbnailScale(int windowWidth, int imageWidth) {
@@ -56,35 +92,14 @@ LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, std::strin
     glBindTexture(GL_TEXTURE_2D, imageID);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &imageSize.x());
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &imageSize.y());
-    buildShader();
+    shader = sharedShader();
 }
 
 LutImageView::~LutImageView() {
     if (pickedLut == this)
         pickedLut = nullptr;
-    shader.free();
+    shader.reset();
     glDeleteTextures(1, &imageID);
-}
-
-void LutImageView::buildShader() {
-    try {
-        shader.init("ImageViewShader", shaders::imageViewVertex, shaders::imageViewFragment);
-        MatrixXu indices(3, 2);
-        indices.col(0) << 0, 1, 2;
-        indices.col(1) << 2, 3, 1;
-        MatrixXf vertices(2, 4);
-        vertices.col(0) << 0, 0;
-        vertices.col(1) << 1, 0;
-        vertices.col(2) << 0, 1;
-        vertices.col(3) << 1, 1;
-        shader.bind();
-        shader.uploadIndices(indices);
-        shader.uploadAttrib("vertex", vertices);
-        shaderReady = true;
-    } catch (const std::exception& e) {
-        // The cell stays, without its picture.
-        std::cerr << "ImageViewShader: " << e.what() << std::endl;
-    }
 }
 
 void LutImageView::setClock(Clock now) {
@@ -185,7 +200,7 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
 }
 
 void LutImageView::drawImage(nanogui::Screen* screen) {
-    if (!shaderReady)
+    if (!shader)
         return;
     const Vector2f screenSize = screen->size().cast<float>();
     const Vector2i p = absolutePosition();
@@ -195,15 +210,15 @@ void LutImageView::drawImage(nanogui::Screen* screen) {
     glScissor(static_cast<GLint>(p.x() * r),
               static_cast<GLint>((screenSize.y() - p.y() - mSize.y()) * r),
               static_cast<GLsizei>(mSize.x() * r), static_cast<GLsizei>(mSize.y() * r));
-    shader.bind();
+    shader->bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageID);
-    shader.setUniform("image", 0);
-    shader.setUniform("scaleFactor", Vector2f(imageSize.x() * scale / screenSize.x(),
+    shader->setUniform("image", 0);
+    shader->setUniform("scaleFactor", Vector2f(imageSize.x() * scale / screenSize.x(),
                                               imageSize.y() * scale / screenSize.y()));
-    shader.setUniform("position", Vector2f((p.x() + offset.x()) / screenSize.x(),
+    shader->setUniform("position", Vector2f((p.x() + offset.x()) / screenSize.x(),
                                            (p.y() + offset.y()) / screenSize.y()));
-    shader.drawIndexed(GL_TRIANGLES, 0, 2);
+    shader->drawIndexed(GL_TRIANGLES, 0, 2);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nanogui {
@@ -56,7 +57,6 @@ protected:
 
 private:
     static double millisecondsSincePreviousRelease();
-    void buildShader();
     void drawSelectionBorder(NVGcontext* ctx);
     void drawImage(nanogui::Screen* screen);
     void drawWidgetBorder(NVGcontext* ctx);
@@ -65,8 +65,8 @@ private:
     std::function<void(std::string)> callbackFilePath;
     int mode;
     std::string path;
-    GLShader shader;
-    bool shaderReady = false;
+    // One program for the views of a window (null when it cannot be made).
+    std::shared_ptr<GLShader> shader;
     GLuint imageID;
     Vector2i imageSize;
     float scale = 1.0f;

@@ -67,6 +67,9 @@ TEST_F(GalleryPicture, TheGridShowsThreeCellsARowUnderTheToolbarWithTheCurrentOn
 TEST_F(GalleryPicture, TheProgressPageShowsTheLoadingCaptionAndItsSliderWithoutCells) {
     writeCube(dir.file("a.cube"), 2, identity);
     writeCube(dir.file("b.cube"), 2, identity);
+    // More entries than one drawing takes: the progress page is drawn at least once.
+    for (int i = 0; i < 40; ++i)
+        writeFile(dir.file("x" + std::to_string(i) + ".cube"), "not a LUT\n");
     Frames frames;
     bool checked = false;
     frames.onFrame = [&](const Framebuffer& frame) {
