@@ -131,6 +131,7 @@ void LutGallery::createScreen() {
     }
     if (!screen || !screen->glfwWindow())
         throw StartFailure("HuemillOFX: Failed to create screen");
+    nanogui::toolkit::guardClicks(screen->glfwWindow());
     // A local listing goes on in the background; each drawing takes what it has made.
     static_cast<nanogui::toolkit::Screen*>(screen)->setDrawingTask([this] { takeListing(); });
 }
@@ -220,10 +221,14 @@ void LutGallery::handBackOnline(const std::string& entryPath) {
 }
 
 void LutGallery::clearPage() {
-    // A listing fills the page it is on; another page ends it.
+    // A listing fills the page it is on; another page ends it. Clicks queued meanwhile were
+    // meant for the page that goes.
     stopListing();
-    // Widgets of the page may hold the keyboard focus: the screen forgets them before they go.
+    nanogui::toolkit::pageReplaced();
+    // Widgets of the page may hold the keyboard focus or a press: the screen forgets them before
+    // they go.
     screen->updateFocus(nullptr);
+    static_cast<nanogui::toolkit::Screen*>(screen)->forgetPress();
     progressSlider = nullptr;
     progressLabel = nullptr;
     progressColumn = nullptr;

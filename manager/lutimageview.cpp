@@ -18,6 +18,9 @@ LutImageView* pickedLut = nullptr;
 
 namespace {
 
+// The view the last left press was on, until its release.
+const LutImageView* pressedView = nullptr;
+
 LutImageView::Clock& clock() {
     static LutImageView::Clock now;
     return now;
@@ -98,6 +101,8 @@ LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, std::strin
 LutImageView::~LutImageView() {
     if (pickedLut == this)
         pickedLut = nullptr;
+    if (pressedView == this)
+        pressedView = nullptr;
     shader.reset();
     glDeleteTextures(1, &imageID);
 }
@@ -115,8 +120,17 @@ double LutImageView::millisecondsSincePreviousRelease() {
 }
 
 bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int) {
-    if (button != GLFW_MOUSE_BUTTON_1 || !clickCallback || down)
+    if (button != GLFW_MOUSE_BUTTON_1 || !clickCallback)
         return false;
+    // A release acts only on the view its press was on: a press given on the page before (the
+    // one the user saw) never acts on a cell that came under the pointer since.
+    if (down) {
+        pressedView = this;
+        return false;
+    }
+    if (pressedView != this)
+        return false;
+    pressedView = nullptr;
     // The click action may rebuild the page this view is on.
     ref<LutImageView> self = this;
     if (mode == EntryFolder || mode == EntryLink) {

@@ -2,7 +2,8 @@
 // The picture of one LUT Manager grid cell: a thumbnail texture (the frame through a LUT, or a
 // folder icon) a third of the window wide, with the border that marks the selected LUT. Releases
 // of the left button select or deselect a LUT, open a folder or link, or activate a LUT when they
-// follow the previous LUT-cell release within 800 milliseconds.
+// follow the previous LUT-cell release within 800 milliseconds; a release counts only on the view
+// its press was on.
 
 #include "manager/toolkit/CurrentMark.h"
 #include "manager/toolkit/Widget.h"

@@ -9,6 +9,11 @@ void Screen::drawContents() {
         drawingTask();
 }
 
+void Screen::forgetPress() {
+    mDragWidget = nullptr;
+    mDragActive = false;
+}
+
 Screen::~Screen() {
     drawingTask = nullptr;
     if (mGLFWWindow)

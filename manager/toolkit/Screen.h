@@ -20,6 +20,9 @@ public:
     // may replace them); empty: none.
     void setDrawingTask(std::function<void()> task) { drawingTask = std::move(task); }
     void drawContents() override;
+    // Widgets under the pointer are about to go: a press on one of them is forgotten, so that its
+    // release goes nowhere.
+    void forgetPress();
 
 private:
     std::function<void()> drawingTask;
