@@ -65,6 +65,9 @@ void refreshLoop(int period) {
         std::this_thread::sleep_for(std::chrono::milliseconds(period));
         glfwPostEmptyEvent();
     }
+    // The loop may have been ended by a drawing after the last wake was taken: its last wait
+    // needs one more.
+    glfwPostEmptyEvent();
 }
 
 }  // namespace
