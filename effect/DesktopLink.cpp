@@ -67,6 +67,11 @@ bool find_pids(const char* name)
     return name && !huemill::platform::find_pids(name, huemill::platform::currentUser()).empty();
 }
 
+bool isApplicationRunning()
+{
+    return find_pids(kApplicationProcess);
+}
+
 bool startHuemill(const std::string& path, bool modal)
 {
     OFX::Log::print(" startHuemill(%s)", path.c_str());
@@ -78,7 +83,7 @@ bool startHuemill(const std::string& path, bool modal)
         return false;
     }
 
-    if (find_pids(kApplicationProcess)) {
+    if (isApplicationRunning()) {
         OFX::Log::print(" kParamOpenHuemill Huemill already running");
         return false;
     }

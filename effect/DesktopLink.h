@@ -15,6 +15,9 @@ bool isNewVersion();
 // Whether a process of exactly this name runs under the user's own real user id.
 bool find_pids(const char* name);
 
+// Whether the user's own desktop application ("HuemillMac") runs.
+bool isApplicationRunning();
+
 // Starts "ProgramPath" with the arguments "-plugin" and path (left out when empty; "./" in front
 // when it begins with "-", so it is never read as an option), without a shell. Modal: returns when the application has ended. Otherwise returns at once; the
 // application is reaped in the background when it ends. Nothing is started when the settings
