@@ -76,8 +76,9 @@ public:
     void openHuemill(double time);
     // "Get LUT from Huemill": takes a LUT the application published for this instance.
     void updateLutFromHuemill();
-    // Takes the LUT the application published, when one waits for this instance's number.
-    void checkLutMapping();
+    // Takes the LUT the application published, when one waits for this instance's number. Virtual
+    // so that a test host holding the instance reaches the bundle's own code.
+    virtual void checkLutMapping();
     // One step of the watcher: enables "Get LUT from Huemill" and takes a waiting LUT.
     void checkUpdateButton();
     // The watcher's flags. threadStarted claims the one watcher of the instance: false when
@@ -112,16 +113,17 @@ private:
     // "lutedittext" when they hold none.
     void loadSettings();
     // Stores a LUT of edge length N (nothing when N is 0) and takes a preset file the desktop
-    // application announced in the shared image file.
-    void saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1);
+    // application announced in the shared image file: true when it took one.
+    bool saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1);
     // Shows name and presetText and makes lut current when it holds a LUT; stores the current LUT.
     void makeChosenLutCurrent(const std::string& name, const std::string& presetText, const Lut& lut);
     void takePublishedLutNow(bool enableButton);
     void resetLutNow();
     // Shows the message for a stored LUT of edge length N that cannot be read.
     void reportUnreadableStoredLut(int N);
-    // Takes the preset file the desktop application saved for this instance, when it says so.
-    void pickUpSavedPreset();
+    // Takes the preset file the desktop application saved for this instance, when it says so:
+    // true when it did.
+    bool pickUpSavedPreset();
 
     // Parameter commands.
     // Whether the LUT Manager window is open; while it is, only the stored LUT and the "LUT

@@ -120,9 +120,12 @@ void GainPlugin::takePublishedLutNow(bool enableButton)
 
     LutReplacement replacing(lutUsable);
     const Lut& lutNow = taken->lut;
-    saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
-                 lutNow.getInputRange1());
+    // Current before it is stored, so "presetInfo" names the LUT taken, not the one it replaces.
     currentLut = lutNow;
+    const bool presetTaken = saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
+                                          lutNow.getInputRange1());
+    if (!presetTaken)
+        tryHostCall("updatePresetInfo", kParamPresetInfo, [this] { updatePresetInfo(0); });
 
     const bool inBlock = tryHostCall("beginEditBlock", "Test", [this] { beginEditBlock("Test"); });
     if (!modal) {

@@ -86,7 +86,7 @@ void GainPlugin::reportUnreadableStoredLut(int N)
                 "Error reading LUT from preset in HUEMILL OFX Plugin. LUT Size expected: " + std::to_string(N));
 }
 
-void GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1)
+bool GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1)
 {
     if (N > 0 && table) {
         trySetValue(lut, encodeStoredLut(table, int(N)));
@@ -94,29 +94,30 @@ void GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0,
         trySetValue(ir0, double(inputRange0));
         trySetValue(ir1, double(inputRange1));
     }
-    pickUpSavedPreset();
+    return pickUpSavedPreset();
 }
 
-void GainPlugin::pickUpSavedPreset()
+bool GainPlugin::pickUpSavedPreset()
 {
     ImageMapping* shared = imageMapping.data();
     if (!shared || loadWord(shared->presetSaved) == 0)
-        return;
+        return false;
     ScopeExit clearAnnouncement([shared] { storeWord(shared->presetSaved, 0); });
     const auto [id, path] = presetIdentity();
     if (filesize(path.c_str()) == 0xFFFFFFFFu)
-        return;
+        return false;
 
     SharedFrameLock locked(*shared);
     uint32_t size = 0;
     std::unique_ptr<char[]> bytes(ReadAllBytes(path.c_str(), &size));
     if (!bytes)
-        return;
+        return false;
     const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(bytes.get()), size);
     writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(id) + ".uue", encoded.data(),
                      encoded.size());
     trySetValue(preset, std::to_string(size) + " " + encoded);
     tryHostCall("updatePresetInfo", kParamPresetInfo, [&] { updatePresetInfo(size); });
+    return true;
 }
 
 void GainPlugin::applyLutFile(std::string path)
