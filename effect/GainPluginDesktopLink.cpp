@@ -222,20 +222,19 @@ void GainPlugin::openHuemill(double time)
         OFX::Log::print(" kParamOpenHuemill Saving preset");
         presetHandedOver =
             writePresetHandOff(text, presetSavePath, tmpDir + "base64frompreset" + std::to_string(id) + ".uue");
-        if (!presetHandedOver) {
-            // Whatever stands at that name is not the user's preset: the application never sees it.
-            OFX::Log::print(" kParamOpenHuemill preset not handed over: %s", presetSavePath.c_str());
-            frameLock.release();
-            showMessage("Error", "The preset could not be handed over to Huemill: " + presetSavePath +
-                                     " could not be written as your own file. Huemill opens without the preset.");
-        }
     }
+    frameLock.release();
+    if (!text.empty() && !presetHandedOver) {
+        // Whatever stands at that name is not the user's preset: the application never sees it.
+        OFX::Log::print(" kParamOpenHuemill preset not handed over: %s", presetSavePath.c_str());
+        showMessage("Error", "The preset could not be handed over to Huemill: " + presetSavePath +
+                                 " could not be written as your own file. Huemill opens without the preset.");
+    }
+
     if (presetHandedOver) {
-        frameLock.release();
         OFX::Log::print(" kParamOpenHuemill Starting Huemill with preset");
         startHuemill(presetSavePath, modal);
     } else {
-        frameLock.release();
         // Handed over as it is: no shell reads it, so nothing needs escaping.
         const std::string path = currentLut.get().getFilePath();
         OFX::Log::print("LUT Path: %s", path.c_str());

@@ -51,7 +51,14 @@ void GainPlugin::replaceStoredLut(const char* what, std::function<void()> job)
 void GainPlugin::loadSettings()
 {
     LutReplacement replacing(lutUsable);
+    // A change of the stored LUT that arrives meanwhile marks it again; a reload the host cut
+    // short stays pending.
     reloadPending = false;
+    bool reloaded = false;
+    ScopeExit stillPending([this, &reloaded] {
+        if (!reloaded)
+            reloadPending = true;
+    });
 
     const int N = dimSize->getValue();
     const std::string text = lut->getValue();
@@ -78,6 +85,7 @@ void GainPlugin::loadSettings()
         if (!file.empty())
             makeChosenLutCurrent(file, std::string(), readLutFile(file));
     }
+    reloaded = true;
 }
 
 void GainPlugin::reportUnreadableStoredLut(int N)
