@@ -29,8 +29,8 @@ struct ListingEntry {
 };
 
 // The names of a local folder in reading order, hidden names left out: its sub-folders, and every
-// name holding ".cube" or ".3dl" (letter case as written) whatever it names; a sub-folder whose
-// name holds them is in both. Both empty when the folder cannot be read.
+// regular file (or link to one) whose name holds ".cube" or ".3dl" (letter case as written).
+// Both empty when the folder cannot be read.
 struct FolderNames {
     std::vector<std::string> folders;
     std::vector<std::string> luts;
