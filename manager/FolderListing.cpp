@@ -1,5 +1,7 @@
 // The folder listing: one local or online folder becomes the grid page, the frame seen through
-// each LUT, with a progress page while it is made.
+// each LUT, with a progress page while it is made. A local folder is listed by worker threads
+// while the window's loop goes on, and each drawing of the window takes what they have made; an
+// online one is listed at once.
 #include "manager/LutGallery.h"
 
 #include "manager/CellPicture.h"
