@@ -249,6 +249,10 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries, bool repaint) {
         entry.picture = std::vector<std::uint8_t>();
     }
 
+    // Cells take their size at their first drawing; this one may come from inside a drawing.
+    for (nanogui::Widget* cell : grid->children())
+        if (auto* view = dynamic_cast<nanogui::LutImageView*>(cell->childAt(0)))
+            view->fitWindow();
     screen->performLayout();
     if (repaint)
         nanogui::toolkit::drawall();

@@ -164,22 +164,29 @@ void LutImageView::performLayout(NVGcontext* ctx) {
                       (mSize.y() - imageSize.y() * scale) / 2.0f);
 }
 
-void LutImageView::draw(NVGcontext* ctx) {
+bool LutImageView::fitWindow() {
     nanogui::Screen* screen = toolkit::windowScreen(this);
     if (!screen || imageSize.x() <= 0)
-        return;
-
+        return false;
     int windowWidth = 0, windowHeight = 0;
     glfwGetWindowSize(screen->glfwWindow(), &windowWidth, &windowHeight);
     scale = thumbnailScale(windowWidth, imageSize.x());
     const Vector2i size(static_cast<int>(imageSize.x() * scale),
                         static_cast<int>(imageSize.y() * scale));
     setSize(size);
-    if (size != drawnSize) {
-        // The grid follows a change of the window's width.
-        drawnSize = size;
+    if (size == drawnSize)
+        return false;
+    drawnSize = size;
+    return true;
+}
+
+void LutImageView::draw(NVGcontext* ctx) {
+    nanogui::Screen* screen = toolkit::windowScreen(this);
+    if (!screen || imageSize.x() <= 0)
+        return;
+    // The grid follows a change of the window's width.
+    if (fitWindow())
         screen->performLayout();
-    }
 
     toolkit::Widget::draw(ctx);
     // What NanoVG has drawn so far goes under the image; the borders come over it at the end of

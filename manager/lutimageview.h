@@ -45,6 +45,11 @@ public:
     std::string getPath() const { return path; }
     bool isCurrent() const override { return current; }
 
+    // Takes the size a third of the window's width gives it (as each drawing does); answers
+    // whether the size changed, and with it the grid's layout. Lets a new grid be laid out
+    // before it is first drawn.
+    bool fitWindow();
+
     bool mouseButtonEvent(const Vector2i& p, int button, bool down, int modifiers) override;
     Vector2i preferredSize(NVGcontext* ctx) const override;
     void performLayout(NVGcontext* ctx) override;

@@ -9,6 +9,7 @@
 #include <nanogui/slider.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -63,9 +64,9 @@ TEST_F(LocalGallery, OpensTheFolderOfTheCurrentLutWithItsCellCurrent) {
 }
 
 TEST_F(LocalGallery, ProgressShowsTheEntriesListedSoFar) {
-    // Four entries: sub, a.cube, teal.cube, c.cube.
-    std::filesystem::remove(dir.file("broken.cube"));
-    writeCube(dir.file("c.cube"), 2, identity);
+    // More entries than one drawing takes: the progress page is drawn at least once.
+    for (int i = 0; i < 60; ++i)
+        writeFile(dir.file("x" + std::to_string(i) + ".cube"), "not a LUT\n");
     std::vector<std::pair<std::string, float>> shown;
     testhost::setFrameWatcher([&](GLFWwindow*) {
         nanogui::Screen* screen = gallery::screen();
@@ -76,18 +77,20 @@ TEST_F(LocalGallery, ProgressShowsTheEntriesListedSoFar) {
                 shown.emplace_back(label->caption(), gallery::progressSlider(screen)->value());
     });
     run(dir.file("a.cube"), {});
-    // The entries are taken as they come: each drawing shows the last one taken, so some
-    // percentages may be passed over, but they only grow and the slider goes with the caption.
-    const std::vector<std::pair<std::string, float>> possible = {{"Loading", 0.0f},
-                                                                 {"Loading (0%)", 0.0f},
-                                                                 {"Loading (25%)", 0.25f},
-                                                                 {"Loading (50%)", 0.5f},
-                                                                 {"Loading (75%)", 0.75f}};
+    // The entries are taken as they come: each drawing shows the last one taken (index i of the
+    // count n as i / n), so some percentages are passed over, but they only grow, never reach
+    // 100, and the slider goes with the caption.
     ASSERT_FALSE(shown.empty());
-    auto from = possible.begin();
-    for (const auto& caption : shown) {
-        from = std::find(from, possible.end(), caption);
-        EXPECT_NE(from, possible.end()) << caption.first << " " << caption.second;
+    int previous = -1;
+    for (const auto& [caption, value] : shown) {
+        if (caption == "Loading")  // before the first entry is taken
+            continue;
+        int percent = -1;
+        ASSERT_EQ(std::sscanf(caption.c_str(), "Loading (%d%%)", &percent), 1) << caption;
+        EXPECT_GT(percent, previous) << caption;
+        EXPECT_LT(percent, 100) << caption;
+        EXPECT_NEAR(value * 100.0f, static_cast<float>(percent), 1.0f) << caption;
+        previous = percent;
     }
 }
 
