@@ -3,6 +3,7 @@
 #include "manager/LutGallery.h"
 
 #include "effect/PresetText.h"
+#include "manager/LocalListing.h"
 #include "manager/OnlineReference.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/Screen.h"
@@ -130,6 +131,9 @@ void LutGallery::createScreen() {
     }
     if (!screen || !screen->glfwWindow())
         throw StartFailure("HuemillOFX: Failed to create screen");
+    nanogui::toolkit::guardClicks(screen->glfwWindow());
+    // A local listing goes on in the background; each drawing takes what it has made.
+    static_cast<nanogui::toolkit::Screen*>(screen)->setDrawingTask([this] { takeListing(); });
 }
 
 void LutGallery::createWindow() {
@@ -167,6 +171,7 @@ void LutGallery::close() {
 }
 
 void LutGallery::tearDown() {
+    stopListing();
     nanogui::Screen* gone = screen;
     screen = nullptr;
     window = nullptr;
@@ -216,8 +221,14 @@ void LutGallery::handBackOnline(const std::string& entryPath) {
 }
 
 void LutGallery::clearPage() {
-    // Widgets of the page may hold the keyboard focus: the screen forgets them before they go.
+    // A listing fills the page it is on; another page ends it. Clicks queued meanwhile were
+    // meant for the page that goes.
+    stopListing();
+    nanogui::toolkit::pageReplaced();
+    // Widgets of the page may hold the keyboard focus or a press: the screen forgets them before
+    // they go.
     screen->updateFocus(nullptr);
+    static_cast<nanogui::toolkit::Screen*>(screen)->forgetPress();
     progressSlider = nullptr;
     progressLabel = nullptr;
     progressColumn = nullptr;

@@ -47,12 +47,27 @@ int drawScreens() {
     return drawn;
 }
 
+// Waits for events the loop has finished, and the last one whose clicks are dropped.
+long waitsDone = 0;
+long dropClicksThrough = -1;
+GLFWmousebuttonfun stockMouseButton = nullptr;
+
+void guardedMouseButton(GLFWwindow* window, int button, int action, int modifiers) {
+    if (waitsDone <= dropClicksThrough)
+        return;
+    if (stockMouseButton)
+        stockMouseButton(window, button, action, modifiers);
+}
+
 // Wakes the loop's wait for events every period, until the loop ends.
 void refreshLoop(int period) {
     while (mainloop_active) {
         std::this_thread::sleep_for(std::chrono::milliseconds(period));
         glfwPostEmptyEvent();
     }
+    // The loop may have been ended by a drawing after the last wake was taken: its last wait
+    // needs one more.
+    glfwPostEmptyEvent();
 }
 
 }  // namespace
@@ -72,8 +87,10 @@ void mainloop(int refresh) {
                     mainloop_active = false;
             }
             // Without a refresh thread nothing would end the wait once every screen is gone.
-            if (mainloop_active || refresher.joinable())
+            if (mainloop_active || refresher.joinable()) {
                 glfwWaitEvents();
+                ++waitsDone;
+            }
         }
         glfwPollEvents();
     } catch (const std::exception& e) {
@@ -91,6 +108,17 @@ void drawall() {
         return;
     DrawingPass pass;
     drawScreens();
+}
+
+void pageReplaced() {
+    // A drawing comes between two waits; an event handler runs inside one.
+    dropClicksThrough = draw ? waitsDone : waitsDone + 1;
+}
+
+void guardClicks(GLFWwindow* window) {
+    const GLFWmousebuttonfun previous = glfwSetMouseButtonCallback(window, guardedMouseButton);
+    if (previous != guardedMouseButton)
+        stockMouseButton = previous;
 }
 
 void leave() {
