@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +92,59 @@ std::vector<float> gradedTable()
     return table;
 }
 
+// A /proc/self/status value in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(name) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// Peak resident memory while work runs, above what was resident before, in MiB (-1 when the
+// system cannot reset the peak).
+double peakGrowthMiB(const std::function<void()>& work)
+{
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";  // the peak starts again from what is resident now
+        if (!reset.flush())
+            return -1.0;
+    }
+    const long before = statusKiB("VmRSS");
+    work();
+    return (statusKiB("VmHWM") - before) / 1024.0;
+}
+
+// A file without line ends is one line: reading it must take time and memory in proportion to
+// its size, so the larger one shows a ratio of about 4 for both.
+void benchLinelessFiles(const std::filesystem::path& dir)
+{
+    // Large blocks come from the system and go back to it when freed, so each peak is the
+    // reader's own rather than memory an earlier step left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 17);
+    double ms[2], peak[2];
+    const int sizesMiB[2] = {16, 64};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = (dir / "lineless.cube").string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            const std::string mebibyte(std::size_t(1) << 20, '7');
+            for (int m = 0; m < sizesMiB[i]; ++m)
+                out << mebibyte;
+        }
+        std::string blob;
+        peak[i] = peakGrowthMiB([&] { Lut::loadFromFileCUBE(path, blob, true); });
+        ms[i] = medianMs([&] { Lut::loadFromFileCUBE(path, blob, true); }, 3);
+        std::printf("  load line-less %3d MiB .cube %9.2f ms, peak memory +%.1f MiB\n", sizesMiB[i], ms[i], peak[i]);
+    }
+    std::printf("  line-less 64 MiB / 16 MiB: time x %.2f, memory x %.2f (linear: 4)\n", ms[1] / ms[0],
+                peak[1] / peak[0]);
+}
+
 void benchLoading(const std::filesystem::path& dir)
 {
     std::printf("LUT files\n");
@@ -120,6 +174,7 @@ void benchLoading(const std::filesystem::path& dir)
                 verdict(cubeMs <= kCubeLoadTargetMs));
     const double dlMs = medianMs([&] { n = Lut::loadFromFile3DL(dl, blob, true).getDimSize(); });
     std::printf("  load 64^3 .3dl   %9.2f ms (N = %d)\n", dlMs, n);
+    benchLinelessFiles(dir);
 }
 
 // One frame in every form the lookups take, with the outputs of each path.

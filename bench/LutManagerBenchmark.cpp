@@ -1,7 +1,10 @@
-// LUT Manager listing benchmark: a local folder of 50 .cube LUTs (33³) listed with a 1920×1080
-// float RGBA frame, from the listing's start to the grid on show, with the progress page's pause
-// and repaint after each entry. Needs a display (an Xvfb will do):
+// LUT Manager listing benchmark. Needs a display (an Xvfb will do):
 //   DISPLAY=:N build/bench/huemill-lut-manager-bench
+// Time: a local folder of 50 .cube LUTs (33³) listed with a 1920×1080 float RGBA frame, from the
+// click that starts the listing to the grid on show.
+// Memory: the peak resident memory of a whole process that opens the window on a folder of 300,
+// then of 2,000 such LUTs and closes it once the grid is up; each size runs in a process of its
+// own (this program started again), measured by the kernel's high-water mark (VmHWM).
 #include "GalleryDriver.h"
 #include "manager/LutGallery.h"
 #include "tests/host/EventPump.h"
@@ -22,6 +25,9 @@ namespace {
 constexpr int kLuts = 50;
 constexpr int kLutSize = 33;
 constexpr int kRuns = 5;
+constexpr int kFrameWidth = 1920, kFrameHeight = 1080;
+// Files of their own; the rest of a large folder are hard links to them (regular files all).
+constexpr int kDistinctLuts = 20;
 
 void writeLut(const std::string& path, int variant)
 {
@@ -39,49 +45,126 @@ void writeLut(const std::string& path, int variant)
             }
 }
 
+std::string lutName(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "look%04d.cube", i);
+    return name;
+}
+
+void writeLuts(const std::string& folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/" + lutName(i);
+        if (i < kDistinctLuts)
+            writeLut(path, i);
+        else
+            std::filesystem::create_hard_link(folder + "/" + lutName(i % kDistinctLuts), path);
+    }
+}
+
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace
-
-int main()
+std::shared_ptr<LutGallery> galleryWithFrame()
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::fprintf(stderr, "huemill-lut-manager-bench: needs a display (DISPLAY)\n");
-        return 2;
-    }
-    ScratchDir dir;
-    std::printf("Writing %d LUTs of %d^3 to %s\n", kLuts, kLutSize, dir.path().c_str());
-    for (int i = 0; i < kLuts; ++i)
-        writeLut(dir.file("look" + std::to_string(i) + ".cube"), i);
-    std::filesystem::create_directory(dir.file("empty"));
-
-    const int width = 1920, height = 1080;
-    std::vector<float> frame(size_t(width) * height * 4);
+    std::vector<float> frame(size_t(kFrameWidth) * kFrameHeight * 4);
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = float(i % 997) / 997.0f;
     auto gallery = std::make_shared<LutGallery>();
-    gallery->updateImage(frame.data(), width, height, 4, 16);
+    gallery->updateImage(frame.data(), kFrameWidth, kFrameHeight, 4, 16);
+    return gallery;
+}
+
+// A step that waits until the grid of a finished listing is on show.
+bool gridShown()
+{
+    nanogui::Screen* screen = gallery::screen();
+    return screen && gallery::showsGrid(screen) && !gallery::progressLabel(screen);
+}
+
+// The kernel's high-water mark of this process's resident memory, in kB; -1 when unknown.
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// The child of one memory run: opens the window on the folder, closes it once the grid is up and
+// prints the cells it showed.
+int listOnce(const std::string& folder)
+{
+    auto gallery = galleryWithFrame();
+    size_t cells = 0;
+    testhost::queueEventStep([&] {
+        if (!gridShown())
+            return false;
+        cells = gallery::cells(gallery::screen()).size();
+        gallery::closeWindow(gallery::screen());
+        return true;
+    });
+    gallery->start((folder + "/" + lutName(0)).c_str());
+    std::printf("%zu %ld\n", cells, peakResidentKb());
+    return 0;
+}
+
+// Peak resident memory in MB of a process of its own listing a folder of count LUTs; negative on
+// failure or when the grid did not show them all.
+double peakMegabytes(int count)
+{
+    ScratchDir dir;
+    writeLuts(dir.path(), count);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    FILE* child = popen(("'" + self + "' --list '" + dir.path() + "'").c_str(), "r");
+    if (!child)
+        return -1.0;
+    long cells = 0, peak = -1;
+    const bool read = std::fscanf(child, "%ld %ld", &cells, &peak) == 2;
+    if (pclose(child) != 0 || !read || cells != count || peak < 0)
+        return -1.0;
+    return double(peak) / 1024.0;
+}
+
+int timeListing()
+{
+    ScratchDir dir;
+    std::printf("Writing %d LUTs of %d^3 to %s\n", kLuts, kLutSize, dir.path().c_str());
+    writeLuts(dir.path(), kLuts);
+    std::filesystem::create_directory(dir.file("empty"));
+    auto gallery = galleryWithFrame();
 
     // The window opens on an empty sub-folder. Each run goes up with the toolbar's button, which
     // lists the folder of 50 LUTs, then back into the empty folder.
     std::vector<double> times;
     size_t cells = 0;
-    for (int run = 0; run < kRuns; ++run)
+    auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < kRuns; ++run) {
         testhost::queueEventStep([&] {
+            if (!gridShown())
+                return false;
             nanogui::Screen* screen = gallery::screen();
-            const auto start = std::chrono::steady_clock::now();
+            start = std::chrono::steady_clock::now();
             gallery::click(screen, gallery::toolbarButton(screen, gallery::Up));
+            return true;
+        });
+        testhost::queueEventStep([&] {
+            if (!gridShown())
+                return false;
             times.push_back(msSince(start));
+            nanogui::Screen* screen = gallery::screen();
             cells = gallery::cells(screen).size();
             // The folder left is the current cell, scrolled into view.
             if (nanogui::Widget* empty = gallery::cell(screen, "empty"))
                 gallery::click(screen, gallery::picture(empty));
             return true;
         });
+    }
     testhost::queueEventStep([&] {
         gallery::closeWindow(gallery::screen());
         return true;
@@ -95,8 +178,38 @@ int main()
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     std::printf("Listing %d local .cube LUTs (%d^3) with a %dx%d float RGBA frame, median of %d:\n", kLuts,
-                kLutSize, width, height, kRuns);
+                kLutSize, kFrameWidth, kFrameHeight, kRuns);
     std::printf("  %9.1f ms to the grid   %7.2f ms per LUT   (target: under 1000 ms)\n", median, median / kLuts);
     std::printf("  fastest %.1f ms, slowest %.1f ms\n", times.front(), times.back());
     return 0;
+}
+
+int measureMemory()
+{
+    const double small = peakMegabytes(300);
+    const double large = peakMegabytes(2000);
+    if (small < 0 || large < 0) {
+        std::fprintf(stderr, "a memory run failed\n");
+        return 1;
+    }
+    std::printf("Peak resident memory of the whole process, window listing local LUTs of %d^3 (%dx%d float frame):\n",
+                kLutSize, kFrameWidth, kFrameHeight);
+    std::printf("  300 LUTs:   %8.1f MB   (target: under 400 MB)\n", small);
+    std::printf("  2,000 LUTs: %8.1f MB   increase from 300: %.1f MB\n", large, large - small);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "huemill-lut-manager-bench: needs a display (DISPLAY)\n");
+        return 2;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--list")
+        return listOnce(argv[2]);
+    const int timed = timeListing();
+    return measureMemory() != 0 ? 1 : timed;
 }

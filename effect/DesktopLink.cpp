@@ -22,6 +22,13 @@ std::string settingsFile()
     return std::string(home ? home : "") + "/.config/HuemillMac/reg.xml";
 }
 
+// A relative path that begins with "-" would reach the application as an option: "./" in front
+// names the same file, since the application starts in this process's folder.
+std::string notAnOption(const std::string& path)
+{
+    return !path.empty() && path[0] == '-' ? "./" + path : path;
+}
+
 // The command line as a shell would have read it; only ever traced.
 std::string commandText(const std::string& program, const std::string& path, bool modal)
 {
@@ -56,7 +63,13 @@ bool isNewVersion()
 
 bool find_pids(const char* name)
 {
-    return name && !huemill::platform::find_pids(name).empty();
+    // Another account's process of that name says nothing about the user's application.
+    return name && !huemill::platform::find_pids(name, huemill::platform::currentUser()).empty();
+}
+
+bool isApplicationRunning()
+{
+    return find_pids(kApplicationProcess);
 }
 
 bool startHuemill(const std::string& path, bool modal)
@@ -70,7 +83,7 @@ bool startHuemill(const std::string& path, bool modal)
         return false;
     }
 
-    if (find_pids(kApplicationProcess)) {
+    if (isApplicationRunning()) {
         OFX::Log::print(" kParamOpenHuemill Huemill already running");
         return false;
     }
@@ -88,11 +101,12 @@ bool startHuemill(const std::string& path, bool modal)
         return false;
 
     // Each argument reaches the application as it is: no shell reads the path.
+    const std::string handedPath = notAnOption(path);
     std::vector<std::string> arguments = {programPath, "-plugin"};
-    if (!path.empty())
-        arguments.push_back(path);
+    if (!handedPath.empty())
+        arguments.push_back(handedPath);
 
-    OFX::Log::print(" Running Huemill: %s", commandText(programPath, path, modal).c_str());
+    OFX::Log::print(" Running Huemill: %s", commandText(programPath, handedPath, modal).c_str());
     bool started;
     int status;
     if (modal) {

@@ -69,7 +69,7 @@ GainPlugin::GainPlugin(OfxImageEffectHandle handle)
     preset = fetchCustomParam(kParamPreset);
 
     modal = isModalMode();
-    loadSettings();
+    replaceStoredLut("loadSettings", [this] { loadSettings(); });
 }
 
 GainPlugin::~GainPlugin()
@@ -162,6 +162,11 @@ void GainPlugin::changedClip(const OFX::InstanceChangedArgs&, const std::string&
 
 void GainPlugin::endChanged(OFX::InstanceChangeReason reason)
 {
+    // The mark stays until the reload has run, also when it runs after another thread's
+    // replacement of the LUT.
     if (reason != OFX::eChangePluginEdit && reloadPending)
-        loadSettings();
+        replaceStoredLut("loadSettings", [this] {
+            if (reloadPending)
+                loadSettings();
+        });
 }

@@ -4,6 +4,7 @@
 // flags that coordinate it with its watcher thread.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "effect/GuardedLut.h"
 #include "effect/MemoryMappingFile.h"
+#include "effect/OneAtATime.h"
 #include "effect/SharedFileLayouts.h"
 #include "effect/WakeableSleep.h"
 #include "ofx/ImageEffect.h"
@@ -49,10 +51,8 @@ public:
 
     void setPluginID(int id);
 
-    // The stored LUT and its preset, kept in the hidden parameters of the project.
-    // Stores a LUT of edge length N (nothing when N is 0) and takes a preset file the desktop
-    // application announced in the shared image file.
-    void saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1);
+    // The stored LUT and its preset, kept in the hidden parameters of the project. Everything that
+    // replaces the current and stored LUT runs as one job of storedLutWrites (see there).
     // Loads a .cube or .3dl file and makes it current; a file that does not load leaves the
     // current LUT, which is stored again.
     void applyLutFile(std::string path);
@@ -76,8 +76,9 @@ public:
     void openHuemill(double time);
     // "Get LUT from Huemill": takes a LUT the application published for this instance.
     void updateLutFromHuemill();
-    // Takes the LUT the application published, when one waits for this instance's number.
-    void checkLutMapping();
+    // Takes the LUT the application published, when one waits for this instance's number. Virtual
+    // so that a test host holding the instance reaches the bundle's own code.
+    virtual void checkLutMapping();
     // One step of the watcher: enables "Get LUT from Huemill" and takes a waiting LUT.
     void checkUpdateButton();
     // The watcher's flags. threadStarted claims the one watcher of the instance: false when
@@ -94,8 +95,7 @@ private:
     // Ends the watcher: it is woken at once, so only a step in progress is waited for.
     void stopWatcher();
     // Takes a LUT the application published for this instance; with enableButton, enables "Get
-    // LUT from Huemill" first. Leaves it published when another thread is replacing the stored
-    // LUT: the watcher takes it at its next poll.
+    // LUT from Huemill" first.
     void takePublishedLut(bool enableButton);
     // Claims the LUT published for this instance, so no other thread takes it: its copy and
     // title, or nothing.
@@ -103,13 +103,27 @@ private:
     // The instance number and the preset file the application saves for it.
     std::pair<int, std::string> presetIdentity();
 
+    // Runs job as the one replacement of the current and stored LUT at a time: here, or right
+    // after the one running on another thread (which is never waited for). what names it in the
+    // trace log when it fails.
+    void replaceStoredLut(const char* what, std::function<void()> job);
+
+    // These run as jobs of replaceStoredLut only.
     // Rebuilds the current LUT from the stored-LUT parameters, or loads the file named in
     // "lutedittext" when they hold none.
     void loadSettings();
+    // Stores a LUT of edge length N (nothing when N is 0) and takes a preset file the desktop
+    // application announced in the shared image file: true when it took one.
+    bool saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1);
+    // Shows name and presetText and makes lut current when it holds a LUT; stores the current LUT.
+    void makeChosenLutCurrent(const std::string& name, const std::string& presetText, const Lut& lut);
+    void takePublishedLutNow(bool enableButton);
+    void resetLutNow();
     // Shows the message for a stored LUT of edge length N that cannot be read.
     void reportUnreadableStoredLut(int N);
-    // Takes the preset file the desktop application saved for this instance, when it says so.
-    void pickUpSavedPreset();
+    // Takes the preset file the desktop application saved for this instance, when it says so:
+    // true when it did.
+    bool pickUpSavedPreset();
 
     // Parameter commands.
     // Whether the LUT Manager window is open; while it is, only the stored LUT and the "LUT
@@ -167,10 +181,10 @@ private:
     // reads them; a published LUT is claimed under it. Never held across a call to the host: a
     // host may run our parameter writes on its interface thread and wait for them there.
     std::mutex linkMutex;
-    // Set while a thread replaces the stored LUT (a take from the application, a reload): its
-    // four parameters are written one by one, so nobody else reads or writes them meanwhile.
-    // Nobody waits for it either; whoever finds it set goes without (see TurnIfFree).
-    std::atomic<bool> storedLutBusy{false};
+    // Every replacement of the current and stored LUT (a file or an online LUT chosen, a take
+    // from the application, a reload, Reset): the four stored-LUT parameters are written one by
+    // one, so one replacement runs at a time and the stored values always belong to one LUT.
+    OneAtATime storedLutWrites;
     WakeableSleep watcherSleep;
 };
 

@@ -10,11 +10,10 @@
 
 #include "effect/DesktopExchange.h"
 #include "effect/DesktopLink.h"
+#include "effect/HostCall.h"
 #include "effect/LutReplacement.h"
 #include "effect/ParamNames.h"
 #include "effect/PresetHandOff.h"
-#include "effect/ScopeExit.h"
-#include "effect/TurnIfFree.h"
 #include "platform/ThreadName.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
@@ -107,40 +106,40 @@ std::pair<int, std::string> GainPlugin::presetIdentity()
 
 void GainPlugin::takePublishedLut(bool enableButton)
 {
-    // Another thread storing a LUT (the watcher's take, a reload) is not waited for: that thread
-    // may itself be waiting for the host, and the host for this thread.
-    TurnIfFree storing(storedLutBusy);
-    if (!storing)
-        return;
+    // Claimed when the job runs: a LUT taken meanwhile by another thread is not taken twice.
+    replaceStoredLut("checkLutMapping", [this, enableButton] { takePublishedLutNow(enableButton); });
+}
+
+void GainPlugin::takePublishedLutNow(bool enableButton)
+{
     const std::optional<TakenLut> taken = claimPublishedLut();
     if (!taken)
         return;
     if (enableButton)
-        update3dlut->setEnabled(true);
+        tryHostCall("setEnabled", kParamUpdateLut, [this] { update3dlut->setEnabled(true); });
 
     LutReplacement replacing(lutUsable);
     const Lut& lutNow = taken->lut;
-    saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
-                 lutNow.getInputRange1());
+    // Current before it is stored, so "presetInfo" names the LUT taken, not the one it replaces.
     currentLut = lutNow;
+    const bool presetTaken = saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
+                                          lutNow.getInputRange1());
+    if (!presetTaken)
+        tryHostCall("updatePresetInfo", kParamPresetInfo, [this] { updatePresetInfo(0); });
 
-    beginEditBlock("Test");
-    ScopeExit endBlock([this] {
-        try {
-            endEditBlock();
-        } catch (...) {
-            // The block ends with the host's refusal; nothing to undo here.
-        }
-    });
+    const bool inBlock = tryHostCall("beginEditBlock", "Test", [this] { beginEditBlock("Test"); });
     if (!modal) {
-        // A new value of "error", which evaluates on change, makes the host render again.
-        error->setValueAtTime(0.0, std::rand());
-        error->deleteAllKeys();
-        error->setValueAtTime(86400.0, std::rand());
-        error->setValue(std::rand());
-        error->setIsSecret(true);
+        // A new value of "error", which evaluates on change, makes the host render again. A host
+        // that does not animate it refuses the key-frame calls; the plain value still changes.
+        tryHostCall("setValueAtTime", kParamError, [this] { error->setValueAtTime(0.0, std::rand()); });
+        tryHostCall("deleteAllKeys", kParamError, [this] { error->deleteAllKeys(); });
+        tryHostCall("setValueAtTime", kParamError, [this] { error->setValueAtTime(86400.0, std::rand()); });
+        trySetValue(error, std::rand());
+        tryHostCall("setIsSecret", kParamError, [this] { error->setIsSecret(true); });
     }
-    lutedittext->setValue("Huemill " + taken->title);
+    trySetValue(lutedittext, "Huemill " + taken->title);
+    if (inBlock)
+        tryHostCall("endEditBlock", "Test", [this] { endEditBlock(); });
 }
 
 void GainPlugin::openHuemill(double time)
@@ -218,14 +217,24 @@ void GainPlugin::openHuemill(double time)
         OFX::Log::print(" kParamOpenHuemill non-modal watch thread started");
     }
 
+    bool presetHandedOver = false;
     if (!text.empty()) {
         OFX::Log::print(" kParamOpenHuemill Saving preset");
-        writePresetHandOff(text, presetSavePath, tmpDir + "base64frompreset" + std::to_string(id) + ".uue");
-        frameLock.release();
+        presetHandedOver =
+            writePresetHandOff(text, presetSavePath, tmpDir + "base64frompreset" + std::to_string(id) + ".uue");
+    }
+    frameLock.release();
+    if (!text.empty() && !presetHandedOver) {
+        // Whatever stands at that name is not the user's preset: the application never sees it.
+        OFX::Log::print(" kParamOpenHuemill preset not handed over: %s", presetSavePath.c_str());
+        showMessage("Error", "The preset could not be handed over to Huemill: " + presetSavePath +
+                                 " could not be written as your own file. Huemill opens without the preset.");
+    }
+
+    if (presetHandedOver) {
         OFX::Log::print(" kParamOpenHuemill Starting Huemill with preset");
         startHuemill(presetSavePath, modal);
     } else {
-        frameLock.release();
         // Handed over as it is: no shell reads it, so nothing needs escaping.
         const std::string path = currentLut.get().getFilePath();
         OFX::Log::print("LUT Path: %s", path.c_str());

@@ -8,8 +8,9 @@
 
 class OnlineAPI;
 
-// The names (without folder) of a local folder's entries that contain ".cube" or ".3dl"
-// (case-sensitive), in the order the system lists them; names beginning with "." are skipped.
+// The names (without folder) of a local folder's regular files (links to them included) that
+// contain ".cube" or ".3dl" (case-sensitive), in the order the system lists them; names beginning
+// with "." are skipped.
 // Empty when the folder cannot be opened.
 std::vector<std::string> findFilters(std::string folder);
 

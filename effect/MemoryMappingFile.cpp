@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "effect/DesktopLink.h"
 #include "support/OwnFile.h"
 
 namespace SharedFile {
@@ -35,7 +36,12 @@ void closeDescriptor(int& fd)
 void* open(const std::string& path, int length, bool writable, bool noLock, int& fd)
 {
     // Another account's file at the name is refused here: it is never written, stretched or mapped.
-    fd = openOwnFile(path, writable ? OwnFileAccess::ReadWrite : OwnFileAccess::Read);
+    // A file of ours that others could read is replaced by a private copy, unless the user's
+    // application runs: it keeps the file it mapped across exchanges, and a replacement would
+    // cut it off from every later frame.
+    const WideFile keep = writable && isApplicationRunning() ? WideFile::NarrowInPlace : WideFile::Replace;
+    fd = openOwnFile(path, writable ? OwnFileAccess::ReadWrite : OwnFileAccess::Read,
+                     RefusalReport::TraceLogAndStandardError, keep);
     if (fd < 0) {
         fd = -1;
         reportFailure("Could not open file:", path);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "effect/HostCall.h"
 #include "effect/LutFolder.h"
 #include "effect/ParamDispatch.h"
 #include "effect/ParamNames.h"
@@ -117,7 +118,7 @@ void GainPlugin::chooseLutFile()
         return;
     const std::string path = chosen;
     std::free(chosen);
-    lutedittext->setValue(path);
+    trySetValue(lutedittext, path);
     applyLutFile(path);
 }
 
@@ -146,7 +147,7 @@ void GainPlugin::stepLut(bool next)
     if (!j)
         return;
     const std::string path = folder.empty() ? names[*j] : folder + separator + names[*j];
-    lutedittext->setValue(path);
+    trySetValue(lutedittext, path);
     if (local) {
         applyLutFile(path);
         return;
@@ -166,11 +167,16 @@ void GainPlugin::stepLut(bool next)
 
 void GainPlugin::resetLut()
 {
+    replaceStoredLut("reset", [this] { resetLutNow(); });
+}
+
+void GainPlugin::resetLutNow()
+{
     currentLut = Lut(nullptr, 0, 0.0f, 0.0f);  // renders copy the source from now on
-    lut->setValue(std::string());
-    preset->setValue(std::string());
-    lutedittext->setValue(std::string());
-    presetInfo->setValue(kParamPresetInfoDefault);
-    dimSize->setValue(0);
+    trySetValue(lut, std::string());
+    trySetValue(preset, std::string());
+    trySetValue(lutedittext, std::string());
+    trySetValue(presetInfo, std::string(kParamPresetInfoDefault));
+    trySetValue(dimSize, 0);
     reloadPending = true;
 }

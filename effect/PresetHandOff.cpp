@@ -4,12 +4,12 @@
 #include "support/PresetText.h"
 #include "support/MessageBox.h"
 
-void writePresetHandOff(const std::string& text, const std::string& savePath,
+bool writePresetHandOff(const std::string& text, const std::string& savePath,
                         const std::string& diagnosticPath)
 {
     writePrivateFile(diagnosticPath, text.data(), text.size());
     const PresetBytes preset = readPresetText(text);
     if (preset.corrupt)
         showMessage("Error!", "Huemill Preset corrupt: data truncated");
-    writePrivateFile(savePath, preset.bytes.data(), preset.bytes.size());
+    return writePrivateFile(savePath, preset.bytes.data(), preset.bytes.size());
 }

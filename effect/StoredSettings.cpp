@@ -8,12 +8,13 @@
 #include <memory>
 
 #include "effect/DesktopExchange.h"
+#include "effect/HostCall.h"
 #include "effect/LutReplacement.h"
+#include "effect/ParamNames.h"
 #include "effect/PresetFiles.h"
 #include "support/PresetText.h"
 #include "effect/ScopeExit.h"
 #include "effect/StoredLut.h"
-#include "effect/TurnIfFree.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
 #include "support/StringUtils.h"
@@ -35,17 +36,29 @@ Lut readLutFile(const std::string& path)
 
 }  // namespace
 
+void GainPlugin::replaceStoredLut(const char* what, std::function<void()> job)
+{
+    storedLutWrites.run([what, job = std::move(job)] {
+        try {
+            job();
+        } catch (const std::exception& e) {
+            OFX::Log::print("%s: %s", what, e.what());
+            throw;
+        }
+    });
+}
+
 void GainPlugin::loadSettings()
 {
-    // A LUT being taken from the application is stored one parameter at a time, and the take
-    // makes that LUT current itself: a reload meanwhile would read half of it, so it is left out.
-    TurnIfFree storing(storedLutBusy);
-    if (!storing) {
-        OFX::Log::print("loadSettings: the stored LUT is being replaced; not reloaded");
-        return;
-    }
     LutReplacement replacing(lutUsable);
+    // A change of the stored LUT that arrives meanwhile marks it again; a reload the host cut
+    // short stays pending.
     reloadPending = false;
+    bool reloaded = false;
+    ScopeExit stillPending([this, &reloaded] {
+        if (!reloaded)
+            reloadPending = true;
+    });
 
     const int N = dimSize->getValue();
     const std::string text = lut->getValue();
@@ -70,8 +83,9 @@ void GainPlugin::loadSettings()
     if (!currentLut.get().isLoaded()) {
         const std::string file = getFileName();
         if (!file.empty())
-            applyLutFile(file);
+            makeChosenLutCurrent(file, std::string(), readLutFile(file));
     }
+    reloaded = true;
 }
 
 void GainPlugin::reportUnreadableStoredLut(int N)
@@ -80,62 +94,64 @@ void GainPlugin::reportUnreadableStoredLut(int N)
                 "Error reading LUT from preset in HUEMILL OFX Plugin. LUT Size expected: " + std::to_string(N));
 }
 
-void GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1)
+bool GainPlugin::saveSettings(const float* table, unsigned N, float inputRange0, float inputRange1)
 {
     if (N > 0 && table) {
-        lut->setValue(encodeStoredLut(table, int(N)));
-        dimSize->setValue(int(N));
-        ir0->setValue(inputRange0);
-        ir1->setValue(inputRange1);
+        trySetValue(lut, encodeStoredLut(table, int(N)));
+        trySetValue(dimSize, int(N));
+        trySetValue(ir0, double(inputRange0));
+        trySetValue(ir1, double(inputRange1));
     }
-    pickUpSavedPreset();
+    return pickUpSavedPreset();
 }
 
-void GainPlugin::pickUpSavedPreset()
+bool GainPlugin::pickUpSavedPreset()
 {
     ImageMapping* shared = imageMapping.data();
     if (!shared || loadWord(shared->presetSaved) == 0)
-        return;
+        return false;
     ScopeExit clearAnnouncement([shared] { storeWord(shared->presetSaved, 0); });
     const auto [id, path] = presetIdentity();
     if (filesize(path.c_str()) == 0xFFFFFFFFu)
-        return;
+        return false;
 
     SharedFrameLock locked(*shared);
     uint32_t size = 0;
     std::unique_ptr<char[]> bytes(ReadAllBytes(path.c_str(), &size));
     if (!bytes)
-        return;
+        return false;
     const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(bytes.get()), size);
     writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(id) + ".uue", encoded.data(),
                      encoded.size());
-    preset->setValue(std::to_string(size) + " " + encoded);
-    updatePresetInfo(size);
+    trySetValue(preset, std::to_string(size) + " " + encoded);
+    tryHostCall("updatePresetInfo", kParamPresetInfo, [&] { updatePresetInfo(size); });
+    return true;
 }
 
 void GainPlugin::applyLutFile(std::string path)
 {
-    LutReplacement replacing(lutUsable);
-    lutedittext->setValue(path);
+    // Read here, so the thread that may run the replacement does not read files for this one.
     const Lut loaded = readLutFile(path);
-    preset->setValue(std::string());  // a LUT from a file has no preset
-    if (loaded.getDimSize() > 0)
-        currentLut = loaded;
-    const Lut now = currentLut.get();
-    saveSettings(now.getData(), unsigned(std::max(now.getDimSize(), 0)), now.getInputRange0(), now.getInputRange1());
-    updatePresetInfo(0);
+    // A LUT from a file has no preset.
+    replaceStoredLut("applyLutFile", [this, path, loaded] { makeChosenLutCurrent(path, std::string(), loaded); });
 }
 
 void GainPlugin::applyLutOnline(Lut lut, std::string name, std::string presetText)
 {
+    replaceStoredLut("applyLutOnline",
+                     [this, lut, name, presetText] { makeChosenLutCurrent(name, presetText, lut); });
+}
+
+void GainPlugin::makeChosenLutCurrent(const std::string& name, const std::string& presetText, const Lut& chosen)
+{
     LutReplacement replacing(lutUsable);
-    lutedittext->setValue(name);
-    preset->setValue(presetText);
-    if (lut.getDimSize() > 0)
-        currentLut = lut;
+    trySetValue(lutedittext, name);
+    trySetValue(preset, presetText);
+    if (chosen.getDimSize() > 0)
+        currentLut = chosen;
     const Lut now = currentLut.get();
     saveSettings(now.getData(), unsigned(std::max(now.getDimSize(), 0)), now.getInputRange0(), now.getInputRange1());
-    updatePresetInfo(0);
+    tryHostCall("updatePresetInfo", kParamPresetInfo, [this] { updatePresetInfo(0); });
 }
 
 void GainPlugin::updatePresetInfo(size_t presetBytes)

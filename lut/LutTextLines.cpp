@@ -1,6 +1,9 @@
 #include "lut/LutTextLines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "lut/LutNumbers.h"
 #include "support/StringUtils.h"
@@ -13,30 +16,57 @@ std::string unquotedLutPath(std::string path)
 
 bool LineReader::next(std::string_view& line)
 {
-    constexpr std::size_t kPiece = std::size_t(1) << 20;
     for (;;) {
-        const std::size_t end = buffer.find('\n', start);
-        if (end != std::string::npos) {
-            line = std::string_view(buffer).substr(start, end - start);
-            start = end + 1;
+        const void* found = scanned < end ? std::memchr(&buffer[scanned], '\n', end - scanned) : nullptr;
+        if (found) {
+            const std::size_t at = std::size_t(static_cast<const char*>(found) - buffer.get());
+            line = std::string_view(&buffer[start], at - start);
+            start = scanned = at + 1;
             return true;
         }
-        if (atEnd || !in.is_open()) {
-            if (start >= buffer.size())
+        scanned = end;
+        if (!readPiece()) {
+            if (start >= end)
                 return false;
-            line = std::string_view(buffer).substr(start);
-            start = buffer.size();
+            line = std::string_view(&buffer[start], end - start);
+            start = scanned = end;
             return true;
         }
-        // Keep the unfinished line and read the next piece after it.
-        buffer.erase(0, start);
-        start = 0;
-        const std::size_t kept = buffer.size();
-        buffer.resize(kept + kPiece);
-        in.read(&buffer[kept], std::streamsize(kPiece));
-        buffer.resize(kept + std::size_t(in.gcount()));
-        atEnd = !in;
     }
+}
+
+bool LineReader::readPiece()
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 18;
+    if (file.remaining() == 0)
+        return false;
+    // The unfinished line moves to the front once; a long line then grows in place.
+    const std::size_t kept = end - start;
+    if (start > 0) {
+        std::memmove(buffer.get(), &buffer[start], kept);
+        scanned -= start;
+        start = 0;
+        end = kept;
+    }
+    if (capacity - end < kPiece) {
+        // Doubling keeps a long line's copies linear in its length; the file's own size caps it.
+        const std::uint64_t needed = std::uint64_t(kept) + file.remaining();
+        const std::size_t wanted = std::max(kept + kPiece, 2 * capacity);
+        const std::size_t grown = std::size_t(std::min<std::uint64_t>(wanted, needed));
+        if (grown > capacity) {
+            // A line too long to hold ends the file rather than the host.
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[grown]);
+            if (!larger)
+                return false;
+            if (kept > 0)
+                std::memcpy(larger.get(), buffer.get(), kept);
+            buffer = std::move(larger);
+            capacity = grown;
+        }
+    }
+    const std::size_t got = file.read(&buffer[end], capacity - end);
+    end += got;
+    return got > 0;
 }
 
 bool beginsWith(std::string_view line, const char* prefix)

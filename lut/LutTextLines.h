@@ -1,8 +1,11 @@
 #pragma once
 
-#include <fstream>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "support/RegularFile.h"
 
 // Line tests and pieces shared by the .cube and .3dl readers. Lines end at '\n'; a '\r' before
 // it stays part of the line.
@@ -11,19 +14,26 @@
 std::string unquotedLutPath(std::string path);
 
 // The lines of a file as std::getline cuts them: at '\n', which is dropped; a last line without
-// one counts, while nothing after a final '\n' makes a line. The file is read in large pieces,
-// so memory stays bounded whatever its size; a line stays valid until the next call.
+// one counts, while nothing after a final '\n' makes a line. Only a regular file is read, and no
+// further than its size when opened (RegularFileReader). Each byte is read and searched once, and
+// what is held beyond the line being cut is one piece of the file; a line stays valid until the
+// next call.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path) : in(path, std::ios::binary) {}
-    bool isOpen() const { return in.is_open(); }
+    explicit LineReader(const std::string& path) : file(path) {}
+    bool isOpen() const { return file.isOpen(); }
     bool next(std::string_view& line);
 
 private:
-    std::ifstream in;
-    std::string buffer;
-    std::size_t start = 0;
-    bool atEnd = false;
+    // Reads the next piece after the unfinished line; false at the end of the file.
+    bool readPiece();
+
+    RegularFileReader file;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t start = 0;    // the unfinished line's first byte
+    std::size_t scanned = 0;  // [start, scanned) holds no '\n'
+    std::size_t end = 0;      // bytes in the buffer
 };
 
 bool beginsWith(std::string_view line, const char* prefix);

@@ -1,19 +1,21 @@
 // The folder listing: one local or online folder becomes the grid page, the frame seen through
-// each LUT, with a progress page while it is made.
+// each LUT, with a progress page while it is made. A local folder is listed by worker threads
+// while the window's loop goes on, and each drawing of the window takes what they have made; an
+// online one is listed at once.
 #include "manager/LutGallery.h"
 
+#include "manager/CellPicture.h"
 #include "manager/EntryMode.h"
 #include "manager/FolderPicture.h"
 #include "manager/GridTexture.h"
 #include "manager/ListingEntries.h"
-#include "manager/OrderedWork.h"
+#include "manager/LocalListing.h"
 #include "manager/lutimageview.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/TextBox.h"
 #include "manager/toolkit/VScrollPanel.h"
 #include "manager/toolkit/Widget.h"
 #include "manager/toolkit/Window.h"
-#include "lut/LutInterpolation.h"
 #include "online/OnlineAPI.h"
 #include "platform/DisplayErrors.h"
 
@@ -28,8 +30,8 @@
 
 namespace {
 
-// Local LUTs read at once while a folder is listed.
-constexpr unsigned kListingThreads = 8;
+// Entries one drawing takes at most, so that the window goes on drawing and answering between.
+constexpr std::size_t kTakenPerDrawing = 32;
 
 }  // namespace
 
@@ -46,21 +48,35 @@ void LutGallery::choseFolder() {
     // A listing that fails part way shows what it listed before the failure, and the toolbar
     // comes back in every case: the window never stays on a frozen progress page.
     std::vector<ListingEntry> entries;
+    if (!online) {
+        try {
+            startLocalListing();
+            return;
+        } catch (...) {
+        }
+        finishListing(entries, false, true);
+        return;
+    }
     bool finished = false;
     try {
         setToolbarEnable(false);
         loading();
-        listEntries(entries);
+        listOnline(entries);
         finished = true;
     } catch (...) {
     }
+    finishListing(entries, finished, true);
+}
+
+void LutGallery::finishListing(std::vector<ListingEntry>& entries, bool finished, bool repaint) {
     try {
-        buildGrid(entries);
+        buildGrid(entries, repaint);
     } catch (...) {
         finished = false;
+        releaseTextures(entries);
         entries.clear();
         try {
-            buildGrid(entries);
+            buildGrid(entries, repaint);
         } catch (...) {
         }
     }
@@ -93,97 +109,114 @@ void LutGallery::loading() {
     screen->setVisible(true);
 }
 
-void LutGallery::listEntries(std::vector<ListingEntry>& entries) {
-    if (online) {
-        const nlohmann::json listing = api->lutBrowse(location[0].c_str());
-        showAccount("Email: ");
-        const std::size_t count = listing.is_array() ? listing.size() : 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            // An entry without what its kind needs cannot be listed; the others still are.
-            std::optional<ListingEntry> entry = onlineEntry(listing[i]);
-            if (entry) {
-                makeThumbnail(*entry);
-                if (entry->mode != EntryFailed)
-                    entries.push_back(std::move(*entry));
-            }
-            showProgress(i, count);
+void LutGallery::listOnline(std::vector<ListingEntry>& entries) {
+    const nlohmann::json listing = api->lutBrowse(location[0].c_str());
+    showAccount("Email: ");
+    const CellFrame frame =
+        cellFrame(getThumbPixels(), hasFloatThumbnail(), thumbWidth, thumbHeight, channels);
+    const std::size_t count = listing.is_array() ? listing.size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        // An entry without what its kind needs cannot be listed; the others still are.
+        std::optional<ListingEntry> entry = onlineEntry(listing[i]);
+        if (entry) {
+            makeOnlinePicture(*entry, frame);
+            if (entry->mode != EntryFailed)
+                entries.push_back(std::move(*entry));
         }
-        return;
+        setProgress(i, count);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        nanogui::toolkit::drawall();
     }
-    const std::vector<std::string> names = findFiltersAndFolders(location[0]);
-    std::vector<ListingEntry> made(names.size());
-    // Reading a local LUT and seeing the frame through it touch nothing of the window: worker
-    // threads do it ahead of the progress page, which still shows the entries one by one.
-    runInOrder(
-        names.size(), kListingThreads,
-        [&](std::size_t i) {
-            ListingEntry& entry = made[i];
-            entry.name = names[i];
-            entry.path = location[0] + location[2] + names[i];
-            entry.mode = localEntryMode(entry.path);
-            makeThumbnail(entry);
-        },
-        [&](std::size_t i) {
-            if (made[i].mode != EntryFailed)
-                entries.push_back(std::move(made[i]));
-            showProgress(i, names.size());
-        });
 }
 
-void LutGallery::makeThumbnail(ListingEntry& entry) const {
-    const std::size_t pixels = static_cast<std::size_t>(thumbWidth) * thumbHeight;
-    if (entry.mode == EntryCube || entry.mode == Entry3dl) {
-        Lut lut;
-        if (online) {
-            lut = api->downloadLut(entry.id);
-        } else {
-            // A file the reader refuses is a LUT that does not load.
-            std::string embeddedPreset;
-            try {
-                lut = Lut::loadFromFile(entry.path, embeddedPreset, false, entry.mode);
-            } catch (const std::invalid_argument&) {
-            } catch (const std::out_of_range&) {
+void LutGallery::startLocalListing() {
+    // The toolbar stays enabled: going elsewhere ends the listing.
+    loading();
+    listing = std::make_unique<LocalListing>(
+        findFiltersAndFolders(location[0]), location[0], location[2],
+        cellFrame(getThumbPixels(), hasFloatThumbnail(), thumbWidth, thumbHeight, channels),
+        [] { glfwPostEmptyEvent(); });
+}
+
+void LutGallery::takeListing() {
+    if (!listing || !screen || !window)
+        return;
+    bool done = false, failed = false;
+    std::optional<std::size_t> last;
+    try {
+        done = listing->take([&](std::size_t i) { last = i; }, kTakenPerDrawing);
+        // Each picture goes into its texture at once: the pictures do not pile up in memory.
+        for (ListingEntry& entry : listing->entries())
+            if (!entry.texture) {
+                entry.texture = cellTexture(entry);
+                entry.picture = std::vector<std::uint8_t>();
             }
+        if (last)
+            setProgress(*last, listing->count());
+    } catch (...) {
+        failed = true;
+    }
+    if (!done && !failed) {
+        // More made already: the loop comes back at once rather than at its next refresh.
+        if (listing->hasMade())
+            glfwPostEmptyEvent();
+        return;
+    }
+    const std::unique_ptr<LocalListing> finished = std::move(listing);
+    // Inside a drawing: the page is drawn by it, and laid out as it goes; the loop draws it
+    // once more at once.
+    finishListing(finished->entries(), !failed, false);
+    glfwPostEmptyEvent();
+}
+
+void LutGallery::stopListing() {
+    if (!listing)
+        return;
+    listing->stop();
+    if (screen)
+        glfwMakeContextCurrent(screen->glfwWindow());
+    releaseTextures(listing->entries());
+    listing.reset();
+}
+
+void LutGallery::releaseTextures(std::vector<ListingEntry>& entries) {
+    for (ListingEntry& entry : entries)
+        if (entry.texture) {
+            deleteTexture(entry.texture);
+            entry.texture = 0;
         }
+}
+
+void LutGallery::makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const {
+    if (entry.mode == EntryCube || entry.mode == Entry3dl) {
+        const Lut lut = api->downloadLut(entry.id);
         if (lut.getDimSize() < 1) {
             entry.mode = EntryFailed;
             return;
         }
-        const float from = lut.getInputRange0(), to = lut.getInputRange1();
-        const bool useRange = !(from == 0.0f && to == 1.0f);
-        const auto n = static_cast<unsigned char>(lut.getDimSize());
-        entry.lutPixels.assign(pixels * static_cast<std::size_t>(channels), 0.0f);
-        const void* thumb = getThumbPixels();
-        if (!thumb)
-            return;
-        if (hasFloatThumbnail())
-            applyLutCPUTrilinear(static_cast<const float*>(thumb), entry.lutPixels.data(),
-                                 lut.getData(), from, to, useRange, n, static_cast<int>(pixels),
-                                 static_cast<unsigned char>(channels));
-        else
-            applyLutCPUTrilinear(static_cast<const unsigned char*>(thumb), entry.lutPixels.data(),
-                                 lut.getData(), from, to, useRange, n, static_cast<int>(pixels),
-                                 static_cast<unsigned char>(channels));
+        entry.picture = lutPicture(frame, lut);
+        entry.pictureWidth = frame.width;
+        entry.pictureHeight = frame.height;
         return;
     }
-    if (online && (entry.mode == EntryFolder || entry.mode == EntryLink)) {
+    if (entry.mode == EntryFolder || entry.mode == EntryLink) {
         const MemoryStruct icon = api->donwloadIconFolder(entry.iconFolder.c_str());
         entry.picture = folderPicture(reinterpret_cast<const unsigned char*>(icon.memory),
                                       icon.size, thumbWidth, thumbHeight, getFolderIcon());
+        entry.pictureWidth = thumbWidth;
+        entry.pictureHeight = thumbHeight;
     }
 }
 
-void LutGallery::showProgress(std::size_t index, std::size_t count) {
+void LutGallery::setProgress(std::size_t index, std::size_t count) {
     const float percent = static_cast<float>(index) / (static_cast<float>(count) / 100.0f);
     progressSlider->setValue(percent / 100.0f);
     progressLabel->setCaption("Loading (" + std::to_string(static_cast<int>(percent)) + "%)");
     progressColumn->setFixedWidth(window->width());
     screen->performLayout();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    nanogui::toolkit::drawall();
 }
 
-void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
+void LutGallery::buildGrid(std::vector<ListingEntry>& entries, bool repaint) {
     clearPage();
     auto* panel = new nanogui::toolkit::VScrollPanel(window);
     auto* grid = new nanogui::toolkit::Widget(panel);
@@ -199,7 +232,8 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
         auto* cell = new nanogui::toolkit::Widget(grid);
         cell->setLayout(new nanogui::BoxLayout(nanogui::Orientation::Vertical,
                                                nanogui::Alignment::Fill, 0, 0));
-        const GLuint texture = cellTexture(entry);
+        const GLuint texture = entry.texture ? entry.texture : cellTexture(entry);
+        entry.texture = 0;
         const CellLabel label = cellLabel(entry, online, separator);
         nanogui::LutImageView* view = nullptr;
         try {
@@ -214,22 +248,27 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries) {
             [this, view](std::string path) { selectLut(path.empty() ? nullptr : &view->getEntry()); });
         view->setCallback([this, view] { activate(view); });
         // The texture holds its own copy.
-        entry.lutPixels = std::vector<float>();
         entry.picture = std::vector<std::uint8_t>();
     }
 
+    // Cells take their size at their first drawing; this one may come from inside a drawing.
+    for (nanogui::Widget* cell : grid->children())
+        if (auto* view = dynamic_cast<nanogui::LutImageView*>(cell->childAt(0)))
+            view->fitWindow();
     screen->performLayout();
-    nanogui::toolkit::drawall();
+    if (repaint)
+        nanogui::toolkit::drawall();
     screen->performLayout();
-    if (panel->scrollToCurrent())
+    if (panel->scrollToCurrent() && repaint)
         nanogui::toolkit::drawall();
 }
 
 unsigned LutGallery::cellTexture(const ListingEntry& entry) const {
-    if (entry.mode == EntryCube || entry.mode == Entry3dl)
-        return makeTexture(thumbWidth, thumbHeight, channels == 4 ? GL_RGBA : GL_RGB, GL_FLOAT,
-                           entry.lutPixels.empty() ? nullptr : entry.lutPixels.data());
-    const std::uint8_t* picture =
-        online ? (entry.picture.empty() ? nullptr : entry.picture.data()) : getFolderIcon();
-    return makeTexture(thumbWidth, thumbHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture);
+    if (!entry.picture.empty())
+        return makeTexture(entry.pictureWidth, entry.pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                           entry.picture.data());
+    // A local folder, or a picture that could not be made.
+    const bool lut = entry.mode == EntryCube || entry.mode == Entry3dl;
+    return makeTexture(thumbWidth, thumbHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                       lut || online ? nullptr : getFolderIcon());
 }

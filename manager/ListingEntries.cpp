@@ -4,6 +4,8 @@
 #include "support/StringUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,17 @@ namespace {
 
 bool holdsLutExtension(const std::string& name) {
     return name.find(".cube") != std::string::npos || name.find(".3dl") != std::string::npos;
+}
+
+// Whether the entry is a regular file, a link to one included. A FIFO, device or socket under a
+// LUT's name is never offered: opening one could wait for ever or read without end.
+bool isRegularFile(DIR* dir, const dirent& entry) {
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info;
+    return fstatat(dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 // The member's text; none when it is missing or not a JSON string.
@@ -37,7 +50,7 @@ FolderNames readFolderNames(const std::string& folder) {
             continue;
         if (entry->d_type == DT_DIR)
             names.folders.push_back(name);
-        if (holdsLutExtension(name))
+        if (holdsLutExtension(name) && isRegularFile(dir.get(), *entry))
             names.luts.push_back(name);
     }
     return names;

@@ -18,15 +18,19 @@
 struct ListingEntry : EntryReference {
     // Online folders and links: the service folder whose icon the cell shows.
     std::string iconFolder;
-    // LUTs: the frame thumbnail seen through the LUT, floats with the thumbnail's components.
-    // Online folders and links: their picture, RGBA 8-bit. Local folders have neither.
-    std::vector<float> lutPixels;
+    // LUTs: the frame seen through the LUT; online folders and links: their icon. RGBA 8-bit,
+    // pictureWidth × pictureHeight. Local folders have none.
     std::vector<std::uint8_t> picture;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // The cell's OpenGL texture when it is made ahead of the cell (0: not made); the picture is
+    // then gone. Whoever holds the entry deletes it, until a cell takes it over.
+    unsigned texture = 0;
 };
 
 // The names of a local folder in reading order, hidden names left out: its sub-folders, and every
-// name holding ".cube" or ".3dl" (letter case as written) whatever it names; a sub-folder whose
-// name holds them is in both. Both empty when the folder cannot be read.
+// regular file (or link to one) whose name holds ".cube" or ".3dl" (letter case as written).
+// Both empty when the folder cannot be read.
 struct FolderNames {
     std::vector<std::string> folders;
     std::vector<std::string> luts;

@@ -2,7 +2,7 @@
 // LUT still selected when the window goes.
 #include "manager/LutGallery.h"
 
-#include "support/PresetText.h"
+#include "manager/LocalListing.h"
 #include "manager/OnlineReference.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/Screen.h"
@@ -11,6 +11,7 @@
 #include "platform/DisplayErrors.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
+#include "support/PresetText.h"
 #include "support/StringUtils.h"
 
 #include <nanogui/label.h>
@@ -134,6 +135,9 @@ void LutGallery::createScreen() {
     }
     if (!screen || !screen->glfwWindow())
         throw StartFailure("HuemillOFX: Failed to create screen");
+    nanogui::toolkit::guardClicks(screen->glfwWindow());
+    // A local listing goes on in the background; each drawing takes what it has made.
+    static_cast<nanogui::toolkit::Screen*>(screen)->setDrawingTask([this] { takeListing(); });
 }
 
 void LutGallery::createWindow() {
@@ -171,6 +175,7 @@ void LutGallery::close() {
 }
 
 void LutGallery::tearDown() {
+    stopListing();
     nanogui::Screen* gone = screen;
     screen = nullptr;
     window = nullptr;
@@ -220,8 +225,14 @@ void LutGallery::handBackOnline(const EntryReference& entry) {
 }
 
 void LutGallery::clearPage() {
-    // Widgets of the page may hold the keyboard focus: the screen forgets them before they go.
+    // A listing fills the page it is on; another page ends it. Clicks queued meanwhile were
+    // meant for the page that goes.
+    stopListing();
+    nanogui::toolkit::pageReplaced();
+    // Widgets of the page may hold the keyboard focus or a press: the screen forgets them before
+    // they go.
     screen->updateFocus(nullptr);
+    static_cast<nanogui::toolkit::Screen*>(screen)->forgetPress();
     progressSlider = nullptr;
     progressLabel = nullptr;
     progressColumn = nullptr;

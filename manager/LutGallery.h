@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+class LocalListing;
 class OnlineAPI;
+struct CellFrame;
 struct ListingEntry;
 
 namespace nanogui {
@@ -115,12 +117,22 @@ private:
     // Shows the e-mail of the window's account, or "Guest", after prefix in the toolbar.
     void showAccount(const char* prefix);
 
-    // The listing's steps (FolderListing.cpp).
-    void listEntries(std::vector<ListingEntry>& entries);
-    // Online entries only on the window's thread; local ones on any.
-    void makeThumbnail(ListingEntry& entry) const;
-    void showProgress(std::size_t index, std::size_t count);
-    void buildGrid(std::vector<ListingEntry>& entries);
+    // The listing's steps (FolderListing.cpp). An online folder is listed at once; a local one
+    // in the background (listing), taken by each drawing of the screen (takeListing).
+    void listOnline(std::vector<ListingEntry>& entries);
+    void startLocalListing();
+    // Builds the grid of what was listed (an empty one when that fails) and brings the toolbar
+    // back; finished: the listing went through.
+    void finishListing(std::vector<ListingEntry>& entries, bool finished, bool repaint);
+    void takeListing();
+    // Drops a local listing in progress and what it has not made yet.
+    void stopListing();
+    // Deletes the textures made ahead for entries that got no cell.
+    static void releaseTextures(std::vector<ListingEntry>& entries);
+    void makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const;
+    void setProgress(std::size_t index, std::size_t count);
+    // repaint: draw the page at once (not from inside a drawing).
+    void buildGrid(std::vector<ListingEntry>& entries, bool repaint);
     unsigned cellTexture(const ListingEntry& entry) const;
 
     // Navigation (Navigation.cpp).
@@ -176,4 +188,6 @@ private:
     std::vector<std::uint8_t> folderIcon;
     // The presets folder the toolbar's presets button opens ("" without one).
     std::string presetsPath;
+    // The local listing in progress, null when none.
+    std::unique_ptr<LocalListing> listing;
 };

@@ -1,31 +1,39 @@
 #include "manager/OrderedWork.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
 
-namespace {
+OrderedWork::OrderedWork(std::size_t count, unsigned maxThreads, std::size_t ahead, Work work,
+                         std::function<void()> ready)
+    : count(count),
+      ahead(std::max<std::size_t>(1, ahead)),
+      work(std::move(work)),
+      ready(std::move(ready)),
+      finished(count, 0),
+      failures(count) {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({count, hardware, std::max(1u, maxThreads)});
+    try {
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back(&OrderedWork::workOn, this);
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
 
-struct Progress {
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::size_t next = 0;  // the next item a worker takes
-    bool stop = false;
-    std::vector<char> ready;
-    std::vector<std::exception_ptr> failures;
-};
+OrderedWork::~OrderedWork() {
+    stop();
+}
 
-void workOn(Progress& progress, std::size_t count, const std::function<void(std::size_t)>& work) {
+void OrderedWork::workOn() {
     for (;;) {
         std::size_t item;
         {
-            std::lock_guard<std::mutex> hold(progress.mutex);
-            if (progress.stop || progress.next == count)
+            std::unique_lock<std::mutex> hold(mutex);
+            changed.wait(hold, [&] { return stopping || next == count || next < taken + ahead; });
+            if (stopping || next == count)
                 return;
-            item = progress.next++;
+            item = next++;
         }
         std::exception_ptr failure;
         try {
@@ -33,54 +41,57 @@ void workOn(Progress& progress, std::size_t count, const std::function<void(std:
         } catch (...) {
             failure = std::current_exception();
         }
+        bool isNext;
         {
-            std::lock_guard<std::mutex> hold(progress.mutex);
-            progress.failures[item] = failure;
-            progress.ready[item] = 1;
+            std::lock_guard<std::mutex> hold(mutex);
+            failures[item] = failure;
+            finished[item] = 1;
+            isNext = item == taken;
         }
-        progress.finished.notify_all();
+        changed.notify_all();
+        if (isNext && ready)
+            ready();
     }
 }
 
-}  // namespace
-
-void runInOrder(std::size_t count, unsigned maxThreads, const std::function<void(std::size_t)>& work,
-                const std::function<void(std::size_t)>& done) {
-    if (count == 0)
-        return;
-    Progress progress;
-    progress.ready.assign(count, 0);
-    progress.failures.assign(count, nullptr);
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>({count, hardware, std::max(1u, maxThreads)});
-
-    std::vector<std::thread> workers;
-    auto stopWorkers = [&] {
+bool OrderedWork::take(const std::function<void(std::size_t)>& done, std::size_t most) {
+    for (std::size_t n = 0;; ++n) {
+        std::size_t item;
+        std::exception_ptr failure;
         {
-            std::lock_guard<std::mutex> hold(progress.mutex);
-            progress.stop = true;
+            std::lock_guard<std::mutex> hold(mutex);
+            if (taken == count)
+                return true;
+            if (stopping || n == most || !finished[taken])
+                return false;
+            item = taken;
+            failure = failures[item];
         }
-        for (std::thread& worker : workers)
-            worker.join();
-        workers.clear();
-    };
-    try {
-        for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back(workOn, std::ref(progress), count, std::cref(work));
-        for (std::size_t item = 0; item < count; ++item) {
-            std::exception_ptr failure;
-            {
-                std::unique_lock<std::mutex> hold(progress.mutex);
-                progress.finished.wait(hold, [&] { return progress.ready[item] != 0; });
-                failure = progress.failures[item];
-            }
-            if (failure)
-                std::rethrow_exception(failure);
-            done(item);
+        if (failure) {
+            stop();
+            std::rethrow_exception(failure);
         }
-    } catch (...) {
-        stopWorkers();
-        throw;
+        done(item);
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            ++taken;
+        }
+        changed.notify_all();
     }
-    stopWorkers();
+}
+
+bool OrderedWork::nextFinished() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return taken < count && finished[taken];
+}
+
+void OrderedWork::stop() {
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
+    workers.clear();
 }

@@ -18,6 +18,9 @@ LutImageView* pickedLut = nullptr;
 
 namespace {
 
+// The view the last left press was on, until its release.
+const LutImageView* pressedView = nullptr;
+
 LutImageView::Clock& clock() {
     static LutImageView::Clock now;
     return now;
@@ -31,6 +34,42 @@ std::chrono::system_clock::time_point now() {
 // 800 milliseconds after the previous one.
 bool activates(double milliseconds) {
     return milliseconds > 10.0 && milliseconds < 800.0;
+}
+
+// Every view draws the same unit square, placed by its uniforms: the views of one OpenGL
+// context share one program, which goes with the last of them. A program per view would cost
+// every cell the driver's compiled shader.
+std::shared_ptr<GLShader> sharedShader() {
+    static std::weak_ptr<GLShader> shared;
+    static GLFWwindow* sharedContext = nullptr;
+    GLFWwindow* context = glfwGetCurrentContext();
+    if (std::shared_ptr<GLShader> shader = shared.lock(); shader && sharedContext == context)
+        return shader;
+    std::shared_ptr<GLShader> shader(new GLShader, [](GLShader* program) {
+        program->free();
+        delete program;
+    });
+    try {
+        shader->init("ImageViewShader", shaders::imageViewVertex, shaders::imageViewFragment);
+        MatrixXu indices(3, 2);
+        indices.col(0) << 0, 1, 2;
+        indices.col(1) << 2, 3, 1;
+        MatrixXf vertices(2, 4);
+        vertices.col(0) << 0, 0;
+        vertices.col(1) << 1, 0;
+        vertices.col(2) << 0, 1;
+        vertices.col(3) << 1, 1;
+        shader->bind();
+        shader->uploadIndices(indices);
+        shader->uploadAttrib("vertex", vertices);
+    } catch (const std::exception& e) {
+        // The cells stay, without their pictures.
+        std::cerr << "ImageViewShader: " << e.what() << std::endl;
+        return nullptr;
+    }
+    shared = shader;
+    sharedContext = context;
+    return shader;
 }
 
 }  // namespace
@@ -55,35 +94,16 @@ LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, EntryRefer
     glBindTexture(GL_TEXTURE_2D, imageID);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &imageSize.x());
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &imageSize.y());
-    buildShader();
+    shader = sharedShader();
 }
 
 LutImageView::~LutImageView() {
     if (pickedLut == this)
         pickedLut = nullptr;
-    shader.free();
+    if (pressedView == this)
+        pressedView = nullptr;
+    shader.reset();
     glDeleteTextures(1, &imageID);
-}
-
-void LutImageView::buildShader() {
-    try {
-        shader.init("ImageViewShader", shaders::imageViewVertex, shaders::imageViewFragment);
-        MatrixXu indices(3, 2);
-        indices.col(0) << 0, 1, 2;
-        indices.col(1) << 2, 3, 1;
-        MatrixXf vertices(2, 4);
-        vertices.col(0) << 0, 0;
-        vertices.col(1) << 1, 0;
-        vertices.col(2) << 0, 1;
-        vertices.col(3) << 1, 1;
-        shader.bind();
-        shader.uploadIndices(indices);
-        shader.uploadAttrib("vertex", vertices);
-        shaderReady = true;
-    } catch (const std::exception& e) {
-        // The cell stays, without its picture.
-        std::cerr << "ImageViewShader: " << e.what() << std::endl;
-    }
 }
 
 void LutImageView::setClock(Clock now) {
@@ -99,8 +119,17 @@ double LutImageView::millisecondsSincePreviousRelease() {
 }
 
 bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int) {
-    if (button != GLFW_MOUSE_BUTTON_1 || !clickCallback || down)
+    if (button != GLFW_MOUSE_BUTTON_1 || !clickCallback)
         return false;
+    // A release acts only on the view its press was on: a press given on the page before (the
+    // one the user saw) never acts on a cell that came under the pointer since.
+    if (down) {
+        pressedView = this;
+        return false;
+    }
+    if (pressedView != this)
+        return false;
+    pressedView = nullptr;
     // The click action may rebuild the page this view is on.
     ref<LutImageView> self = this;
     if (entry.mode == EntryFolder || entry.mode == EntryLink) {
@@ -134,21 +163,28 @@ void LutImageView::performLayout(NVGcontext* ctx) {
                       (mSize.y() - imageSize.y() * scale) / 2.0f);
 }
 
-void LutImageView::draw(NVGcontext* ctx) {
+bool LutImageView::fitWindow() {
     nanogui::Screen* screen = toolkit::windowScreen(this);
     const std::optional<Vector2i> windowSize = toolkit::osWindowSize(screen);
     if (!windowSize || imageSize.x() <= 0)
-        return;
-
+        return false;
     scale = thumbnailScale(windowSize->x(), imageSize.x());
     const Vector2i size(static_cast<int>(imageSize.x() * scale),
                         static_cast<int>(imageSize.y() * scale));
     setSize(size);
-    if (size != drawnSize) {
-        // The grid follows a change of the window's width.
-        drawnSize = size;
+    if (size == drawnSize)
+        return false;
+    drawnSize = size;
+    return true;
+}
+
+void LutImageView::draw(NVGcontext* ctx) {
+    nanogui::Screen* screen = toolkit::windowScreen(this);
+    if (!screen || imageSize.x() <= 0)
+        return;
+    // The grid follows a change of the window's width.
+    if (fitWindow())
         screen->performLayout();
-    }
 
     toolkit::Widget::draw(ctx);
     // What NanoVG has drawn so far goes under the image; the borders come over it at the end of
@@ -183,7 +219,7 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
 }
 
 void LutImageView::drawImage(nanogui::Screen* screen) {
-    if (!shaderReady)
+    if (!shader)
         return;
     const Vector2f screenSize = screen->size().cast<float>();
     const Vector2i p = absolutePosition();
@@ -204,15 +240,15 @@ void LutImageView::drawImage(nanogui::Screen* screen) {
               static_cast<GLint>((screenSize.y() - to.y()) * r),
               static_cast<GLsizei>((to.x() - from.x()) * r),
               static_cast<GLsizei>((to.y() - from.y()) * r));
-    shader.bind();
+    shader->bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageID);
-    shader.setUniform("image", 0);
-    shader.setUniform("scaleFactor", Vector2f(imageSize.x() * scale / screenSize.x(),
+    shader->setUniform("image", 0);
+    shader->setUniform("scaleFactor", Vector2f(imageSize.x() * scale / screenSize.x(),
                                               imageSize.y() * scale / screenSize.y()));
-    shader.setUniform("position", Vector2f((p.x() + offset.x()) / screenSize.x(),
+    shader->setUniform("position", Vector2f((p.x() + offset.x()) / screenSize.x(),
                                            (p.y() + offset.y()) / screenSize.y()));
-    shader.drawIndexed(GL_TRIANGLES, 0, 2);
+    shader->drawIndexed(GL_TRIANGLES, 0, 2);
     glDisable(GL_SCISSOR_TEST);
 }
 

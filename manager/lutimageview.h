@@ -2,7 +2,8 @@
 // The picture of one LUT Manager grid cell: a thumbnail texture (the frame through a LUT, or a
 // folder icon) a third of the window wide, with the border that marks the selected LUT. Releases
 // of the left button select or deselect a LUT, open a folder or link, or activate a LUT when they
-// follow the previous LUT-cell release within 800 milliseconds.
+// follow the previous LUT-cell release within 800 milliseconds; a release counts only on the view
+// its press was on.
 
 #include "manager/EntryReference.h"
 #include "manager/toolkit/CurrentMark.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nanogui {
@@ -44,6 +46,11 @@ public:
     std::string getPath() const { return entry.path; }
     bool isCurrent() const override { return current; }
 
+    // Takes the size a third of the window's width gives it (as each drawing does); answers
+    // whether the size changed, and with it the grid's layout. Lets a new grid be laid out
+    // before it is first drawn.
+    bool fitWindow();
+
     bool mouseButtonEvent(const Vector2i& p, int button, bool down, int modifiers) override;
     Vector2i preferredSize(NVGcontext* ctx) const override;
     void performLayout(NVGcontext* ctx) override;
@@ -57,7 +64,6 @@ protected:
 
 private:
     static double millisecondsSincePreviousRelease();
-    void buildShader();
     void drawSelectionBorder(NVGcontext* ctx);
     void drawImage(nanogui::Screen* screen);
     void drawWidgetBorder(NVGcontext* ctx);
@@ -65,8 +71,8 @@ private:
     const bool current;
     std::function<void(std::string)> callbackFilePath;
     EntryReference entry;
-    GLShader shader;
-    bool shaderReady = false;
+    // One program for the views of a window (null when it cannot be made).
+    std::shared_ptr<GLShader> shader;
     GLuint imageID;
     Vector2i imageSize;
     float scale = 1.0f;

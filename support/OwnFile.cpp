@@ -1,6 +1,7 @@
 #include "support/OwnFile.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "support/Log.h"
 
@@ -40,8 +42,8 @@ std::string whyNotOpened(int error)
     }
 }
 
-// Why the open file must not be used; empty when it may. Narrows a file of ours to 0600.
-std::string whyRefused(int fd)
+// Why the open file must not be used; empty when it may. Tells whether others may reach it.
+std::string whyRefused(int fd, bool& wide)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0)
@@ -55,14 +57,84 @@ std::string whyRefused(int fd)
     // Another name elsewhere could make a write here change a file of ours in another folder.
     if (info.st_nlink != 1)
         return "it has other names (hard links)";
-    const mode_t permissions = info.st_mode & 07777;
-    if ((permissions & ~mode_t(0600)) != 0 && ::fchmod(fd, permissions & 0600) != 0)
-        return "its permissions cannot be narrowed to 0600: " + errorText(errno);
+    wide = (info.st_mode & 07777 & ~mode_t(0600)) != 0;
     // Opened without waiting; reads and writes may wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
         return "it cannot be set to blocking: " + errorText(errno);
     return {};
+}
+
+std::string narrow(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || ::fchmod(fd, info.st_mode & 0600) != 0)
+        return "its permissions cannot be narrowed to 0600: " + errorText(errno);
+    return {};
+}
+
+bool allZero(const char* bytes, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Copies from's content into to, leaving holes where from holds zeros (the shared files are
+// mostly unwritten).
+std::string copyContent(int from, int to)
+{
+    std::vector<char> buffer(1 << 20);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return "it cannot be copied: " + errorText(errno);
+        if (got == 0)
+            break;
+        if (!allZero(buffer.data(), size_t(got))) {
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::pwrite(to, buffer.data() + done, size_t(got - done), offset + done);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return "its copy cannot be written: " + errorText(errno);
+                done += put;
+            }
+        }
+        offset += got;
+    }
+    if (::ftruncate(to, offset) != 0)
+        return "its copy cannot be sized: " + errorText(errno);
+    return {};
+}
+
+// A private file made in place of the open file at path, which others may read: an account that
+// opened it while it was readable keeps reading that file, never what is written from now on.
+// Made beside it and renamed over it, so the name never goes missing; with keepContent it takes
+// the old file's content. The new descriptor, or -1 with why.
+int replaceWithPrivateFile(const std::string& path, int old, bool keepContent, std::string& why)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "others could read it and it cannot be replaced: " + errorText(errno);
+        return -1;
+    }
+    why = keepContent ? copyContent(old, fd) : std::string();
+    if (why.empty() && ::fchmod(fd, 0600) != 0)
+        why = "its replacement cannot be made private: " + errorText(errno);
+    if (why.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
+        why = "others could read it and it cannot be replaced: " + errorText(errno);
+    if (!why.empty()) {
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void reportOnce(const std::string& path, const std::string& why, RefusalReport report)
@@ -84,7 +156,7 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 }  // namespace
 
-int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report)
+int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report, WideFile keep)
 {
     int fd;
     do {
@@ -97,7 +169,19 @@ int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport rep
         return -1;
     }
 
-    std::string why = whyRefused(fd);
+    bool wide = false;
+    std::string why = whyRefused(fd, wide);
+    if (why.empty() && wide) {
+        if (access == OwnFileAccess::Read || keep == WideFile::NarrowInPlace) {
+            why = narrow(fd);
+        } else {
+            const int fresh = replaceWithPrivateFile(path, fd, access == OwnFileAccess::ReadWrite, why);
+            if (fresh >= 0) {
+                ::close(fd);
+                fd = fresh;
+            }
+        }
+    }
     if (why.empty() && access == OwnFileAccess::Rewrite && ::ftruncate(fd, 0) != 0)
         why = "it cannot be emptied: " + errorText(errno);
     if (!why.empty()) {

@@ -61,12 +61,27 @@ int drawScreens() {
     return drawn;
 }
 
+// Waits for events the loop has finished, and the last one whose clicks are dropped.
+long waitsDone = 0;
+long dropClicksThrough = -1;
+GLFWmousebuttonfun stockMouseButton = nullptr;
+
+void guardedMouseButton(GLFWwindow* window, int button, int action, int modifiers) {
+    if (waitsDone <= dropClicksThrough)
+        return;
+    if (stockMouseButton)
+        stockMouseButton(window, button, action, modifiers);
+}
+
 // Wakes the loop's wait for events every period, until the loop ends.
 void refreshLoop(int period) {
     while (mainloop_active) {
         std::this_thread::sleep_for(std::chrono::milliseconds(period));
         glfwPostEmptyEvent();
     }
+    // The loop may have been ended by a drawing after the last wake was taken: its last wait
+    // needs one more.
+    glfwPostEmptyEvent();
 }
 
 }  // namespace
@@ -87,8 +102,10 @@ void mainloop(int refresh) {
             }
             // Without a refresh thread nothing would end the wait once every screen is gone. A
             // lost connection has no events to wait for.
-            if ((mainloop_active || refresher.joinable()) && !huemill::platform::displayLost())
+            if ((mainloop_active || refresher.joinable()) && !huemill::platform::displayLost()) {
                 glfwWaitEvents();
+                ++waitsDone;
+            }
         }
         if (!huemill::platform::displayLost())
             glfwPollEvents();
@@ -107,6 +124,17 @@ void drawall() {
         return;
     DrawingPass pass;
     drawScreens();
+}
+
+void pageReplaced() {
+    // A drawing comes between two waits; an event handler runs inside one.
+    dropClicksThrough = draw ? waitsDone : waitsDone + 1;
+}
+
+void guardClicks(GLFWwindow* window) {
+    const GLFWmousebuttonfun previous = glfwSetMouseButtonCallback(window, guardedMouseButton);
+    if (previous != guardedMouseButton)
+        stockMouseButton = previous;
 }
 
 void leave() {

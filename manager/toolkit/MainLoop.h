@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+struct GLFWwindow;
+
 namespace nanogui::toolkit {
 
 // Set while mainloop runs; clearing it ends the loop and its refresh thread.
@@ -20,6 +22,13 @@ void mainloop(int refresh);
 
 // One synchronous repaint of every visible screen; does nothing inside a drawing pass.
 void drawall();
+
+// The screens' page was replaced: the clicks the window system queued until now were given on
+// the page before, and are dropped. Dropped are the rest of the events being handled and those of
+// the loop's next wait for events (only that wait's, when the page was replaced in a drawing).
+void pageReplaced();
+// Clicks of the window system reach the screen of this GLFW window only when not dropped.
+void guardClicks(GLFWwindow* window);
 
 // Ends the running loop (it returns after its current wait).
 void leave();

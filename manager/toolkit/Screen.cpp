@@ -4,7 +4,18 @@
 
 namespace nanogui::toolkit {
 
+void Screen::drawContents() {
+    if (drawingTask)
+        drawingTask();
+}
+
+void Screen::forgetPress() {
+    mDragWidget = nullptr;
+    mDragActive = false;
+}
+
 Screen::~Screen() {
+    drawingTask = nullptr;
     if (mGLFWWindow)
         glfwMakeContextCurrent(mGLFWWindow);
     mFocusPath.clear();

@@ -6,6 +6,8 @@
 
 #include <nanogui/screen.h>
 
+#include <functional>
+
 namespace nanogui::toolkit {
 
 class Screen : public WidgetRules<nanogui::Screen> {
@@ -14,6 +16,18 @@ public:
     // Widgets that own OpenGL objects are released while the window's context still exists.
     ~Screen() override;
 
+    // Work done at the start of every drawing of the screen, before its widgets are drawn (it
+    // may replace them); empty: none.
+    void setDrawingTask(std::function<void()> task) { drawingTask = std::move(task); }
+    void drawContents() override;
+    // Widgets under the pointer are about to go: a press on one of them is forgotten, so that its
+    // release goes nowhere.
+    void forgetPress();
+
+private:
+    std::function<void()> drawingTask;
+
+public:
     EIGEN_MAKE_ALIGNED_OPERATOR_NEW
 };
 

@@ -3,12 +3,19 @@
 #include <libproc.h>
 #include <sys/proc_info.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace huemill {
 namespace platform {
 
-std::vector<int> find_pids(const std::string& name)
+unsigned currentUser()
+{
+    return unsigned(::getuid());
+}
+
+std::vector<int> find_pids(const std::string& name, unsigned owner)
 {
     std::vector<int> found;
     if (name.empty())
@@ -28,7 +35,7 @@ std::vector<int> find_pids(const std::string& name)
         proc_bsdinfo info;
         if (proc_pidinfo(pid, PROC_PIDTBSDINFO, 0, &info, sizeof info) != int(sizeof info))
             continue;
-        if (std::strncmp(info.pbi_name, name.c_str(), sizeof info.pbi_name) == 0)
+        if (info.pbi_ruid == owner && std::strncmp(info.pbi_name, name.c_str(), sizeof info.pbi_name) == 0)
             found.push_back(pid);
     }
     return found;

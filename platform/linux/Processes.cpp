@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -45,9 +46,29 @@ bool hasName(const std::string& procDir, const std::string& name)
     return (slash == std::string::npos ? argv0 : argv0.substr(slash + 1)) == name;
 }
 
+// The real user id from the "Uid:" line of status (real, effective, saved, file system).
+bool ownedBy(const std::string& procDir, unsigned owner)
+{
+    std::ifstream in(procDir + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 4, "Uid:") != 0)
+            continue;
+        char* end = nullptr;
+        const unsigned long real = std::strtoul(line.c_str() + 4, &end, 10);
+        return end != line.c_str() + 4 && real == owner;
+    }
+    return false;  // gone meanwhile
+}
+
 } // namespace
 
-std::vector<int> find_pids(const std::string& name)
+unsigned currentUser()
+{
+    return unsigned(::getuid());
+}
+
+std::vector<int> find_pids(const std::string& name, unsigned owner)
 {
     std::vector<int> pids;
     if (name.empty())
@@ -56,7 +77,10 @@ std::vector<int> find_pids(const std::string& name)
     if (!proc)
         return pids;
     while (const dirent* entry = readdir(proc)) {
-        if (isNumber(entry->d_name) && hasName(std::string("/proc/") + entry->d_name, name))
+        if (!isNumber(entry->d_name))
+            continue;
+        const std::string procDir = std::string("/proc/") + entry->d_name;
+        if (hasName(procDir, name) && ownedBy(procDir, owner))
             pids.push_back(std::atoi(entry->d_name));
     }
     closedir(proc);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -103,6 +105,24 @@ TEST_F(DesktopLink, NothingStartsWhileTheApplicationRuns)
     EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
+// Any account may run a process of that name; only the user's own one stops the launch.
+TEST_F(DesktopLink, AnotherAccountsProcessDoesNotStopTheLaunch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a process as another user needs root";
+    TestHome home;
+    ScriptedDesktop desktop;
+    Installed installed;
+    home.writeSettings({{"ProgramPath", installed.programPath}, {"Version", "1.5"}});
+    ScratchDir dir;
+    NamedProcess othersApplication(dir, "HuemillMac", 65534);
+    ASSERT_GT(othersApplication.pid(), 0);
+    EXPECT_FALSE(find_pids("HuemillMac"));
+    EXPECT_TRUE(startHuemill("", true));
+    EXPECT_EQ(installed.app.calls().size(), 1u);
+    EXPECT_TRUE(desktop.messageBoxes().empty());
+}
+
 TEST_F(DesktopLink, PathReachesTheApplicationAsOneArgument)
 {
     ScratchDir dir;
@@ -112,7 +132,6 @@ TEST_F(DesktopLink, PathReachesTheApplicationAsOneArgument)
         "/tmp/LutPresetSave.luc",
         "/Users/a b/c d.cube",
         "/x/it's \"quoted\" $(touch " + marker + ") ; touch " + marker + " & `touch " + marker + "` | > <.cube",
-        "-plugin",
         " leading and trailing ",
         "back\\slash\\ and\ttab",
     };
@@ -131,6 +150,22 @@ TEST_F(DesktopLink, PathReachesTheApplicationAsOneArgument)
         }
     }
     EXPECT_FALSE(fileExists(marker));
+}
+
+// A relative path that begins with "-" is handed over so that it cannot be read as an option,
+// and still names the same file.
+TEST_F(DesktopLink, PathLikeAnOptionIsHandedOverAsAPath)
+{
+    TestHome home;
+    Installed installed;
+    home.writeSettings({{"ProgramPath", installed.programPath}, {"Version", "1.5"}});
+    for (const std::string path : {"-plugin", "--help.cube", "-"}) {
+        SCOPED_TRACE(path);
+        const size_t before = installed.app.calls().size();
+        ASSERT_TRUE(startHuemill(path, true));
+        ASSERT_TRUE(installed.app.waitForExits(before + 1));
+        EXPECT_EQ(installed.app.calls().back(), (std::vector<std::string>{"-plugin", "./" + path}));
+    }
 }
 
 TEST_F(DesktopLink, ModalWaitsForTheApplicationAndNonModalDoesNot)

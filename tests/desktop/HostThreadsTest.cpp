@@ -5,7 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "effect/DesktopExchange.h"
 #include "support/PresetText.h"
 #include "tests/desktop/OpenHuemillFixture.h"
 #include "tests/testutil/ChildTest.h"
@@ -132,6 +136,82 @@ TEST_F(LinkOnAHostThatWritesOnItsInterfaceThread, ReloadDuringATakeReadsNoHalfSt
         EXPECT_TRUE(rendersThrough(*instance, invertingLut(3)));
         EXPECT_EQ(instance->destroy(), kOfxStatOK);
     }
+}
+
+// Publishes a LUT of edge n that inverts its input, with that input range, for instance id, the
+// way the application does: every field before lutReady.
+void publishInverting(LutMapping& mapping, int id, int n, float inputMax, const std::string& title)
+{
+    const Lut lut = invertingLut(n);
+    const size_t entries = size_t(n) * size_t(n) * size_t(n);
+    for (size_t i = 0; i < entries; ++i) {
+        mapping.redPlane[i] = lut.getData()[4 * i];
+        mapping.greenPlane[i] = lut.getData()[4 * i + 1];
+        mapping.bluePlane[i] = lut.getData()[4 * i + 2];
+    }
+    mapping.lutSize = n;
+    mapping.inputMin = 0.0f;
+    mapping.inputMax = inputMax;
+    std::snprintf(mapping.title, sizeof mapping.title, "%s", title.c_str());
+    storeWord(mapping.pluginId, id);
+    storeWord(mapping.lutReady, 1);
+}
+
+// Takes from the application on one thread and LUTs chosen in the LUT Manager on another: every
+// stored LUT is one LUT's table, edge length and range, written together, and the instance ends
+// with the stored LUT current and named.
+TEST_F(OpenHuemill, TakesAndChosenFilesOnTwoThreadsStoreWholeLuts)
+{
+    struct Kind {
+        int n;
+        float inputMax;
+    };
+    const Kind taken{3, 1.0f}, fromFile{2, 2.0f};
+    const std::string path = dir.file("two.cube");
+    writeCubeFile(path, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1},
+                  fromFile.n, 0.0f, fromFile.inputMax);
+    auto instance = connectedInstance(true);
+    GainPlugin& effect = plugin(*instance);
+    const int id = numberOf(*instance);
+    constexpr int kRounds = 40;
+
+    std::thread watcherLike([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            if (!waitUntil([&] { return loadWord(lutFile.data()->lutReady) == 0; }))
+                return;
+            publishInverting(*lutFile.data(), id, taken.n, taken.inputMax, "Taken");
+            effect.checkLutMapping();
+        }
+    });
+    for (int i = 0; i < kRounds; ++i)
+        effect.onLutFileChosen(path);
+    watcherLike.join();
+    ASSERT_TRUE(waitUntil([&] { return loadWord(lutFile.data()->lutReady) == 0; }));
+
+    // The writes of the four values, in the order the host received them.
+    std::vector<ValueWrite> stored;
+    for (const ValueWrite& w : host().journal().valueWrites())
+        if (w.param == "lut" || w.param == "dimSize" || w.param == "ir0" || w.param == "ir1")
+            stored.push_back(w);
+    ASSERT_EQ(stored.size() % 4, 0u);
+    ASSERT_EQ(stored.size() / 4, size_t(2 * kRounds));
+    for (size_t i = 0; i < stored.size(); i += 4) {
+        SCOPED_TRACE("stored LUT " + std::to_string(i / 4));
+        ASSERT_EQ(stored[i].param + " " + stored[i + 1].param + " " + stored[i + 2].param + " " + stored[i + 3].param,
+                  "lut dimSize ir0 ir1");
+        const int n = std::stoi(stored[i + 1].value);
+        const Kind& kind = n == taken.n ? taken : fromFile;
+        EXPECT_EQ(n, kind.n);
+        // The text, quoted, of n³ entries of 16 bytes.
+        EXPECT_EQ(stored[i].value.size(), 2 + 4 * ((size_t(n) * n * n * 16 + 2) / 3));
+        EXPECT_DOUBLE_EQ(std::stod(stored[i + 3].value), kind.inputMax);
+    }
+
+    const int n = instance->param("dimSize").getInt();
+    EXPECT_EQ(text(*instance, "lutedittext"), n == taken.n ? "Huemill Taken" : path);
+    EXPECT_EQ(text(*instance, "presetInfo").substr(0, 6), "Dim:" + std::to_string(n) + " ");
+    const Lut expected = n == taken.n ? invertingLut(taken.n) : harness::makeLut(tableOfFile(path), 2, 0.0f, 2.0f);
+    EXPECT_TRUE(rendersThrough(*instance, expected));
 }
 
 // The host unloads and closes the bundle while an application launched without waiting still

@@ -137,6 +137,57 @@ TEST_F(OpenHuemill, PresetIsHandedOverAsAFile)
     EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
+// The hand-off file belongs to another account: the application must never load it as the
+// user's preset. It is started as without a preset, with the LUT's file.
+TEST_F(OpenHuemill, PresetThatCannotBeHandedOverIsReportedAndNeverPointedAt)
+{
+    const PlantedFile others(tmp("LutPresetSave.luc"), Plant::ForeignFile, "another account's preset");
+    if (skipUnplanted(others))
+        return;
+    const std::string lutPath = dir.file("two.cube");
+    writeCubeFile(lutPath, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1},
+                  2);
+    auto instance = connectedInstance(true);
+    choose(*instance, lutPath);
+    const std::string bytes = "the user's preset";
+    instance->param("preset").setString(makePresetText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+
+    press(*instance, "open3dlut");
+    ASSERT_EQ(app.status(), "done");
+    EXPECT_EQ(app.arguments(), (std::vector<std::string>{"-plugin", lutPath}));
+    EXPECT_EQ(desktop.messageBoxes(),
+              std::vector<std::string>{"Error: The preset could not be handed over to Huemill: " +
+                                       tmp("LutPresetSave.luc") +
+                                       " could not be written as your own file. Huemill opens without the preset."});
+    EXPECT_EQ(others.changes(), "");
+}
+
+// A host that does not animate "error" refuses its key-frame calls: the rest of the take still
+// happens, so the labels describe the LUT that renders.
+TEST_F(OpenHuemill, TakeThatTheHostPartlyRefusesStillShowsItsLut)
+{
+    for (const char* call : {"paramSetValueAtTime", "paramDeleteAllKeys"})
+        host().refuseCalls(call, "error", kOfxStatErrUnsupported);
+    auto instance = connectedInstance(false);
+    const int errorBefore = instance->param("error").getInt();
+    app.hold();
+    app.publishLut(3, 0.0f, 1.0f, "Refused Keys");
+    press(*instance, "open3dlut");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const EditBlock& block : host().journal().editBlocks())
+            if (block.name == "Test" && block.ended)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(text(*instance, "lutedittext"), "Huemill Refused Keys");
+    EXPECT_EQ(text(*instance, "presetInfo"), "Dim:3 No Preset");
+    EXPECT_EQ(instance->param("dimSize").getInt(), 3);
+    EXPECT_NE(instance->param("error").getInt(), errorBefore) << "the plain value still changes";
+    EXPECT_TRUE(rendersThrough(*instance, invertingLut(3)));
+    app.release();
+    ASSERT_TRUE(app.waitForRuns(1));
+}
+
 TEST_F(OpenHuemill, CorruptPresetIsReportedAndHandedOverWhole)
 {
     auto instance = connectedInstance(true);

@@ -24,7 +24,7 @@ TEST(PresetHandOff, WritesThePresetBytesAndTheText)
     const std::string save = dir.file("LutPresetSave.luc"), diagnostic = dir.file("base64frompreset3.uue");
     writeFile(save, "an older, longer preset");
 
-    writePresetHandOff("5 " + kFiveBase64, save, diagnostic);
+    EXPECT_TRUE(writePresetHandOff("5 " + kFiveBase64, save, diagnostic));
     EXPECT_EQ(readFile(save), fileText(kFive));
     EXPECT_EQ(readFile(diagnostic), "5 " + kFiveBase64);
     EXPECT_TRUE(desktop.messageBoxes().empty());
@@ -41,8 +41,9 @@ TEST(PresetHandOff, CorruptTextIsReportedAndWrittenWhole)
     EXPECT_EQ(desktop.messageBoxes(), std::vector<std::string>{"Error!: Huemill Preset corrupt: data truncated"});
 }
 
-// Whatever stands at either name: only a file of our own is emptied and written (and made
-// private); anything else is left exactly as it was, and the other file is still written.
+// Whatever stands at either name: only a file of our own is emptied and written (a fresh private
+// file in its place); anything else is left exactly as it was, and the other file is still
+// written.
 TEST(PresetHandOff, WritesOnlyOverRegularFilesOfOurOwn)
 {
     struct Written {
@@ -54,7 +55,10 @@ TEST(PresetHandOff, WritesOnlyOverRegularFilesOfOurOwn)
     for (const Written& planted : files) {
         forEveryPlant(dir.file(planted.name), "an older, longer text planted before", [&](const PlantedFile& plant) {
             SCOPED_TRACE(planted.name + ": " + describe(plant.kind()));
-            writePresetHandOff("5 " + kFiveBase64, dir.file(files[0].name), dir.file(files[1].name));
+            const bool handedOver =
+                writePresetHandOff("5 " + kFiveBase64, dir.file(files[0].name), dir.file(files[1].name));
+            // Only the hand-off file decides whether the application may be pointed at it.
+            EXPECT_EQ(handedOver, planted.name != files[0].name || plant.kind() == Plant::OwnOpenFile);
             for (const Written& other : files) {
                 if (other.name != planted.name) {
                     EXPECT_EQ(readFile(dir.file(other.name)), other.content);

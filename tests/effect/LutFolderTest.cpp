@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,7 @@
 #include "online/OnlineAPI.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/UnusualEntries.h"
 
 namespace {
 
@@ -28,10 +30,12 @@ TEST(LocalLutFolder, KeepsNamesHoldingALutExtension)
     for (const char* name : {"a.cube", "b.3dl", "a.cube.bak", "c.3dl.txt", "X.CUBE", "Y.3DL", ".hidden.cube",
                              "notes.txt", "cube", "3dl"})
         writeFile(dir.file(name), "x");
-    ASSERT_EQ(mkdir(dir.file("looks.cube").c_str(), 0700), 0);  // kept whatever its type
+    ASSERT_EQ(symlink("a.cube", dir.file("link.cube").c_str()), 0);  // a link to a file counts
+    ASSERT_EQ(symlink("missing.cube", dir.file("dangling.cube").c_str()), 0);
     ASSERT_EQ(mkdir(dir.file(".git.3dl").c_str(), 0700), 0);
+    makeUnusualLutEntries(dir.path());  // no regular files: never stepped onto
 
-    EXPECT_EQ(sorted(findFilters(dir.path())), sorted({"a.cube", "b.3dl", "a.cube.bak", "c.3dl.txt", "looks.cube"}));
+    EXPECT_EQ(sorted(findFilters(dir.path())), sorted({"a.cube", "b.3dl", "a.cube.bak", "c.3dl.txt", "link.cube"}));
     EXPECT_EQ(sorted(findFilters(dir.path() + "/")), sorted(findFilters(dir.path())));
 }
 

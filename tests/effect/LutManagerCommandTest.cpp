@@ -74,6 +74,7 @@ protected:
         nanogui::Screen* screen = gallery::screen();
         if (!screen)
             return true;
+        gallery::settle(screen);
         nanogui::Widget* cell = gallery::cell(screen, caption);
         if (!cell) {
             ADD_FAILURE() << "no cell " << caption;
@@ -91,6 +92,7 @@ protected:
     // (an earlier test's double-click among them), so the last one is first let lie further back.
     static void select(nanogui::Screen* screen, const std::string& caption)
     {
+        gallery::settle(screen);
         std::this_thread::sleep_until(lastRelease() + std::chrono::milliseconds(850));
         gallery::click(screen, gallery::picture(gallery::cell(screen, caption)));
         lastRelease() = std::chrono::steady_clock::now();
@@ -130,6 +132,7 @@ TEST_F(LutManagerCommand, DoubleClickOnALutMakesItTheInstancesLutForTheNextRende
     queueEventStep([&] {
         ++attempts;
         if (attempts == 1) {
+            gallery::settle(gallery::screen());
             EXPECT_EQ(gallery::pathText(gallery::screen()), dir.path());
         }
         return doubleClick("b.cube", dir.file("b.cube")) || attempts == 20;
@@ -229,6 +232,7 @@ TEST_F(LutManagerCommand, TheWindowShowsTheFrameUprightWhateverTheHostsRows)
         Frames read;
         queueEventStep([&] {
             nanogui::Screen* screen = gallery::screen();
+            gallery::settle(screen);
             const Rect r = rectOf(gallery::picture(gallery::cell(screen, "a.cube")));
             if (read.last) {
                 const Rgba upper = read.last->at(r.x + r.width / 2, r.y + r.height / 4);

@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/testutil/MachineLock.h"
+#include "tests/testutil/NamedProcess.h"
 #include "tests/testutil/PlantedFile.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +153,38 @@ TEST_F(MemoryMappingFileTest, OnlyARegularFileOfOurOwnIsMapped)
                       std::string::npos)
                 << errors;
         });
+    }
+}
+
+// A shared file of ours that others could read (an earlier version made it so) is replaced by a
+// private copy with its content before a frame goes in; while the user's application runs it is
+// only narrowed, since the application keeps the file it mapped across exchanges.
+TEST_F(MemoryMappingFileTest, FileOthersCouldReadIsReplacedUnlessTheApplicationRuns)
+{
+    ApplicationProcessLock applicationProcess;
+    const std::string path = folder + "$LutShared$";
+    for (bool applicationRuns : {false, true}) {
+        SCOPED_TRACE(applicationRuns ? "application running" : "no application");
+        writeFile(path, "earlier content");
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        struct stat before {}, after {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ScratchDir applicationDir;
+        std::unique_ptr<NamedProcess> application;
+        if (applicationRuns) {
+            application = std::make_unique<NamedProcess>(applicationDir, "HuemillMac");
+            ASSERT_GT(application->pid(), 0);
+        }
+
+        auto file = map<LutMapping>("$LutShared$");
+        ASSERT_TRUE(file->is_open());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), 15), "earlier content");
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, 0600u);
+        EXPECT_EQ(after.st_ino != before.st_ino, !applicationRuns);
+        EXPECT_EQ(size_t(after.st_size), sizeof(LutMapping));
+        file.reset();
+        ASSERT_EQ(std::remove(path.c_str()), 0);
     }
 }
 

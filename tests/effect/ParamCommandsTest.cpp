@@ -10,6 +10,8 @@
 
 #include "tests/effect/LutInstanceFixture.h"
 #include "tests/render/TestLuts.h"
+#include "tests/testutil/FinishesInTime.h"
+#include "tests/testutil/UnusualEntries.h"
 
 using namespace testhost;
 using namespace harness;
@@ -99,6 +101,23 @@ TEST_F(ParamCommands, NextAndPreviousStepThroughTheFolderAndWrap)
     expectStep(*instance, "next", dir.file(names[0]));  // wraps to the first
     expectStep(*instance, "prev", dir.file(names[2]));  // and back to the last
     expectStep(*instance, "prev", dir.file(names[1]));
+    EXPECT_TRUE(desktop.messageBoxes().empty());
+}
+
+TEST_F(ParamCommands, StepsPassOverEntriesThatAreNoRegularFiles)
+{
+    makeUnusualLutEntries(dir.path());  // a FIFO, endless devices, a socket, a folder
+    const std::string a = lutFile(dir.path(), "a.cube");
+    const std::string c = lutFile(dir.path(), "c.cube");
+
+    auto instance = createInstance();
+    choose(*instance, a);
+    // Whatever the order the folder lists them in, only the two files are stepped onto; a step
+    // onto any other entry would wait or read for ever.
+    for (const char* button : {"next", "next", "prev"}) {
+        const std::string expected = text(*instance, "lutedittext") == a ? c : a;
+        finishesInTime([&] { expectStep(*instance, button, expected); });
+    }
     EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -312,6 +313,45 @@ TEST_F(StoredLut, LutManagerCallbacksMakeTheirLutCurrent)
     EXPECT_EQ(instance->param("dimSize").getInt(), 3);
     EXPECT_TRUE(rendersThrough(*instance, makeLut(tableOfFile(path), 3)));
     EXPECT_TRUE(desktop.messageBoxes().empty());
+}
+
+// A host that refuses one write of a command's row: every other write still happens, so the
+// labels and the stored LUT describe the LUT that renders.
+TEST_F(StoredLut, WriteTheHostRefusesLeavesTheOthersOfTheCommand)
+{
+    const std::string path = dir.file("picked.cube");
+    writeCubeFile(path, twistedTable(3), 3);
+    const std::vector<float> online = identityTable(5);
+    auto instance = createInstance();
+    GainPlugin& plugin = EffectTest::plugin(*instance);
+    host().refuseCalls("paramSetValue", "preset", kOfxStatErrUnsupported);
+
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        std::string name;
+        int n;
+        std::string presetInfo;  // its start
+    } cases[] = {
+        {"file chosen in the LUT Manager", [&] { plugin.onLutFileChosen(path); }, path, 3, "Dim:3 "},
+        {"online LUT chosen in the LUT Manager",
+         [&] { plugin.onOnlineLutChosen(makeLut(online, 5), "Top/Online", "5 YWJjZGU="); }, "Top/Online", 5, "Dim:5 "},
+        {"Reset", [&] { press(*instance, "lutbutton"); }, "", 0, "No preset"},
+        {"Choose file", [&] { choose(*instance, path); }, path, 3, "Dim:3 "},
+        {"Next", [&] { press(*instance, "next"); }, path, 3, "Dim:3 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.command();
+        instance->deliverPluginEdits();
+        EXPECT_EQ(text(*instance, "lutedittext"), c.name);
+        EXPECT_EQ(instance->param("dimSize").getInt(), c.n);
+        EXPECT_EQ(text(*instance, "presetInfo").substr(0, c.presetInfo.size()), c.presetInfo);
+        if (c.n == 0)
+            EXPECT_TRUE(rendersSource(*instance));
+        else
+            EXPECT_TRUE(rendersThrough(*instance, c.n == 3 ? makeLut(tableOfFile(path), 3) : makeLut(online, 5)));
+    }
 }
 
 // The words of the shared image file at their offsets, read and written in place.

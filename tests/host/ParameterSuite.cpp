@@ -71,6 +71,13 @@ ofx::Status hostWrite(const char* fn, const std::string& what, const std::functi
     return st;
 }
 
+// A failure the test asked the host for, instead of the call.
+std::optional<ofx::Status> injectedFailure(const char* fn, const Param& p)
+{
+    TestHost* host = TestHost::current();
+    return host ? host->takeInjectedFailure(fn, p.name()) : std::nullopt;
+}
+
 void recordWrite(Param& p, const ParamValue& v, bool atTime, double time)
 {
     const std::string block = p.owner() ? p.owner()->openEdit() : std::string();
@@ -225,6 +232,8 @@ ofx::Status paramSetValue(ofx::ParamHandle paramHandle, ...)
     Param* p = valuedParam("paramSetValue", paramHandle, st);
     if (!p)
         return st;
+    if (const std::optional<ofx::Status> failure = injectedFailure("paramSetValue", *p))
+        return *failure;
     va_list ap;
     va_start(ap, paramHandle);
     const ParamValue v = readIn(*p, ap);
@@ -249,6 +258,8 @@ ofx::Status paramSetValueAtTime(ofx::ParamHandle paramHandle, ofx::Time time, ..
     Param* p = valuedParam("paramSetValueAtTime", paramHandle, st);
     if (!p)
         return st;
+    if (const std::optional<ofx::Status> failure = injectedFailure("paramSetValueAtTime", *p))
+        return *failure;
     va_list ap;
     va_start(ap, time);
     const ParamValue v = readIn(*p, ap);
@@ -332,6 +343,8 @@ ofx::Status paramDeleteAllKeys(ofx::ParamHandle paramHandle)
     Param* p = valuedParam("paramDeleteAllKeys", paramHandle, st);
     if (!p)
         return st;
+    if (const std::optional<ofx::Status> failure = injectedFailure("paramDeleteAllKeys", *p))
+        return *failure;
     return hostWrite("paramDeleteAllKeys", p->name(), [p] {
         p->deleteAllKeys();
         if (p->owner())

@@ -156,12 +156,20 @@ void TestHost::failNextCall(const std::string& function, const std::string& subj
     failures_[{function, subject}] = status;
 }
 
+void TestHost::refuseCalls(const std::string& function, const std::string& subject, ofx::Status status)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    refusals_[{function, subject}] = status;
+}
+
 std::optional<ofx::Status> TestHost::takeInjectedFailure(const std::string& function, const std::string& subject)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto it = failures_.find({function, subject});
-    if (it == failures_.end())
-        return std::nullopt;
+    if (it == failures_.end()) {
+        const auto refused = refusals_.find({function, subject});
+        return refused == refusals_.end() ? std::nullopt : std::optional<ofx::Status>(refused->second);
+    }
     const ofx::Status status = it->second;
     failures_.erase(it);
     return status;

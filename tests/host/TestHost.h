@@ -84,7 +84,10 @@ public:
     // The next call of function ("clipGetImage", "propGetString", "paramGetValue") about subject
     // (clip, property or parameter name) answers status, as a host may answer any call.
     void failNextCall(const std::string& function, const std::string& subject, ofx::Status status);
-    // The status to answer instead of running the call, once.
+    // Every call of function about subject answers status from now on, as a host answers calls
+    // it does not support (key-frame calls on a parameter it does not animate, for instance).
+    void refuseCalls(const std::string& function, const std::string& subject, ofx::Status status);
+    // The status to answer instead of running the call.
     std::optional<ofx::Status> takeInjectedFailure(const std::string& function, const std::string& subject);
 
     // Memory suite bookkeeping: blocks handed out and not yet freed.
@@ -101,6 +104,7 @@ private:
     double time_ = 0.0;
     std::map<void*, size_t> allocations_;
     std::map<std::pair<std::string, std::string>, ofx::Status> failures_;
+    std::map<std::pair<std::string, std::string>, ofx::Status> refusals_;
 
     struct InterfaceWork;
     const std::thread::id interfaceThread_ = std::this_thread::get_id();

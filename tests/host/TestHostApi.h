@@ -15,6 +15,7 @@
 //   instance->param("lutblend").setDouble(0.5); instance->changeParam("lutblend");
 //   host.journal().refusedCalls();                      // misuse the host refused, with status
 //   host.failNextCall("clipGetImage", "Source", ofx::kStatErrMemory);  // one call fails, as hosts' may
+//   host.refuseCalls("paramSetValueAtTime", "error", ofx::kStatFailed);  // every such call fails
 //   // HostConfig::writesOnInterfaceThread: other threads' parameter writes wait for this thread
 //   host.runInterfaceWork();                            // ... which runs them here
 //   instance->destroy(); plugin.unload();

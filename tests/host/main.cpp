@@ -10,6 +10,7 @@
 // closed, and says which LUT the instance then holds. With --screenshot it writes the window as
 // first drawn to that file and closes it; with --out it writes the scene rendered through the LUT.
 #include "tests/host/EventPump.h"
+#include "tests/manager/GalleryDriver.h"
 #include "tests/host/TestHostApi.h"
 
 #include <GLFW/glfw3.h>
@@ -244,11 +245,15 @@ std::string firstLut(const std::string& folder)
     return luts.empty() ? std::string() : luts.front();
 }
 
-// Writes the next frame of the window to path, top row first, then asks the window to close.
+// Writes the next frame of the window with its grid up to path, top row first, then asks the
+// window to close.
 void screenshotThenClose(const std::string& path)
 {
-    // The first wait follows the window's first complete drawing pass.
+    // The folder is listed while the window's loop runs: its grid is drawn once it is done.
     queueEventStep([path] {
+        nanogui::Screen* screen = gallery::screen();
+        if (!screen || !gallery::showsGrid(screen))
+            return false;
         setFrameWatcher([path](GLFWwindow* window) {
             int width = 0, height = 0;
             glfwGetFramebufferSize(window, &width, &height);

@@ -11,7 +11,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +216,27 @@ bool showsWhole(nanogui::Screen* screen, nanogui::Label* label) {
 }
 
 void click(nanogui::Screen* screen, nanogui::Widget* widget, bool shift) {
+    clickOnly(screen, widget, shift);
+    settle(screen);
+}
+
+bool settle(nanogui::Screen* screen) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool drawn = false;
+    while (screen->visible() && progressLabel(screen)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        screen->drawAll();
+        drawn = true;
+    }
+    // The drawing that put the new page up laid it out as it went: once more, as the loop would.
+    if (drawn && screen->visible())
+        screen->drawAll();
+    return true;
+}
+
+void clickOnly(nanogui::Screen* screen, nanogui::Widget* widget, bool shift) {
     const nanogui::Vector2i p = widget->absolutePosition() + widget->size() / 2;
     if (shift)
         screen->keyCallbackEvent(GLFW_KEY_LEFT_SHIFT, 0, GLFW_PRESS, GLFW_MOD_SHIFT);

@@ -58,8 +58,12 @@ std::vector<nanogui::Widget*> pageButtons(nanogui::Screen* screen);
 bool showsWhole(nanogui::Screen* screen, nanogui::Label* label);
 
 // A press and release of the left button at the widget's centre; with shift, the Shift key is
-// held around it.
+// held around it. click then waits for a listing the click started (settle); clickOnly does not.
 void click(nanogui::Screen* screen, nanogui::Widget* widget, bool shift = false);
+void clickOnly(nanogui::Screen* screen, nanogui::Widget* widget, bool shift = false);
+// A local folder is listed in the background and taken by the screen's drawings: draws the screen
+// until no progress page is up (within a generous deadline); answers whether it went.
+bool settle(nanogui::Screen* screen);
 // Types text into the focused text box, one character event each.
 void type(nanogui::Screen* screen, const std::string& text);
 // Asks the window to close, as its close button does.

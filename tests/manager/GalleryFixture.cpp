@@ -44,21 +44,27 @@ void GalleryTest::TearDown() {
     testhost::setFrameWatcher(nullptr);
 }
 
-void GalleryTest::run(const std::string& currentLutPath, const std::vector<Step>& steps) {
+void GalleryTest::run(const std::string& currentLutPath, const std::vector<Step>& steps, bool settleFirst) {
     ran = 0;
     testhost::clearEventSteps();
     for (const Step& step : steps)
-        testhost::queueEventStep([this, step] {
+        testhost::queueEventStep([this, step, settleFirst] {
             ++ran;
-            if (nanogui::Screen* screen = gallery::screen())
+            if (nanogui::Screen* screen = gallery::screen()) {
+                if (settleFirst) {
+                    EXPECT_TRUE(gallery::settle(screen)) << "a listing did not end";
+                }
                 step(screen);
-            else
+            } else
                 ADD_FAILURE() << "no LUT Manager window at step " << ran;
             return true;
         });
-    testhost::queueEventStep([] {
-        if (nanogui::Screen* screen = gallery::screen())
+    testhost::queueEventStep([settleFirst] {
+        if (nanogui::Screen* screen = gallery::screen()) {
+            if (settleFirst)
+                gallery::settle(screen);
             gallery::closeWindow(screen);
+        }
         return true;
     });
     lutGallery->start(currentLutPath.c_str());

@@ -34,8 +34,10 @@ protected:
     void TearDown() override;
 
     // Starts the window on currentLutPath, runs the steps and closes the window; returns when
-    // start does. Steps that remain when the loop ends early (an activation) are dropped.
-    void run(const std::string& currentLutPath, const std::vector<Step>& steps);
+    // start does. Steps that remain when the loop ends early (an activation) are dropped. Each
+    // step, and the closing, first waits for a listing in progress to end, unless settleFirst is
+    // false.
+    void run(const std::string& currentLutPath, const std::vector<Step>& steps, bool settleFirst = true);
     // Replaces the window object by a new one (nothing kept from the old one).
     void newGallery();
     // How many steps ran in the last run.

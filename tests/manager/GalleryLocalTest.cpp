@@ -10,6 +10,7 @@
 #include <nanogui/slider.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -63,10 +64,10 @@ TEST_F(LocalGallery, OpensTheFolderOfTheCurrentLutWithItsCellCurrent) {
     EXPECT_EQ(lutGallery->getScreen(), nullptr);
 }
 
-TEST_F(LocalGallery, ProgressShowsEachEntryBeforeItIsListed) {
-    // Four entries: sub, a.cube, teal.cube, c.cube.
-    std::filesystem::remove(dir.file("broken.cube"));
-    writeCube(dir.file("c.cube"), 2, identity);
+TEST_F(LocalGallery, ProgressShowsTheEntriesListedSoFar) {
+    // More entries than one drawing takes: the progress page is drawn at least once.
+    for (int i = 0; i < 60; ++i)
+        writeFile(dir.file("x" + std::to_string(i) + ".cube"), "not a LUT\n");
     std::vector<std::pair<std::string, float>> shown;
     testhost::setFrameWatcher([&](GLFWwindow*) {
         nanogui::Screen* screen = gallery::screen();
@@ -77,9 +78,21 @@ TEST_F(LocalGallery, ProgressShowsEachEntryBeforeItIsListed) {
                 shown.emplace_back(label->caption(), gallery::progressSlider(screen)->value());
     });
     run(dir.file("a.cube"), {});
-    const std::vector<std::pair<std::string, float>> expected = {
-        {"Loading (0%)", 0.0f}, {"Loading (25%)", 0.25f}, {"Loading (50%)", 0.5f}, {"Loading (75%)", 0.75f}};
-    EXPECT_EQ(shown, expected);
+    // The entries are taken as they come: each drawing shows the last one taken (index i of the
+    // count n as i / n), so some percentages are passed over, but they only grow, never reach
+    // 100, and the slider goes with the caption.
+    ASSERT_FALSE(shown.empty());
+    int previous = -1;
+    for (const auto& [caption, value] : shown) {
+        if (caption == "Loading")  // before the first entry is taken
+            continue;
+        int percent = -1;
+        ASSERT_EQ(std::sscanf(caption.c_str(), "Loading (%d%%)", &percent), 1) << caption;
+        EXPECT_GT(percent, previous) << caption;
+        EXPECT_LT(percent, 100) << caption;
+        EXPECT_NEAR(value * 100.0f, static_cast<float>(percent), 1.0f) << caption;
+        previous = percent;
+    }
 }
 
 TEST_F(LocalGallery, AnUnreadableFolderGivesAnEmptyGridAndAWorkingToolbar) {

@@ -67,6 +67,9 @@ TEST_F(GalleryPicture, TheGridShowsThreeCellsARowUnderTheToolbarWithTheCurrentOn
 TEST_F(GalleryPicture, TheProgressPageShowsTheLoadingCaptionAndItsSliderWithoutCells) {
     writeCube(dir.file("a.cube"), 2, identity);
     writeCube(dir.file("b.cube"), 2, identity);
+    // More entries than one drawing takes: the progress page is drawn at least once.
+    for (int i = 0; i < 40; ++i)
+        writeFile(dir.file("x" + std::to_string(i) + ".cube"), "not a LUT\n");
     Frames frames;
     bool checked = false;
     frames.onFrame = [&](const Framebuffer& frame) {
@@ -80,7 +83,8 @@ TEST_F(GalleryPicture, TheProgressPageShowsTheLoadingCaptionAndItsSliderWithoutC
         EXPECT_TRUE(drawsSomething(frame, rectOf(gallery::progressLabel(screen)), ground));
         // Nothing where the grid's first cell will be.
         EXPECT_FALSE(drawsSomething(frame, {20, 80, 300, 150}, ground));
-        EXPECT_FALSE(gallery::toolbarEnabled(screen));
+        // Going elsewhere ends the listing.
+        EXPECT_TRUE(gallery::toolbarEnabled(screen));
     };
     run(dir.file("a.cube"), {});
     EXPECT_TRUE(checked);

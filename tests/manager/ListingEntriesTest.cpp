@@ -6,6 +6,7 @@
 #include "manager/ListingEntries.h"
 #include "manager/OnlineReference.h"
 #include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/UnusualEntries.h"
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -26,15 +27,17 @@ TEST(ListingEntries, LocalFolderListsSubFoldersFirstThenLutNames) {
         writeFile(dir.file(file), "");
     std::filesystem::create_symlink(dir.file("sub"), dir.file("link"));
 
+    makeUnusualLutEntries(dir.path());  // "folder.3dl" among them
+
     const Names names = findFiltersAndFolders(dir.path());
     ASSERT_EQ(names.size(), 6u);
-    // Folders at the front (in either order), the LUT names behind them in reading order; a
-    // folder whose name holds ".3dl" is in both places.
-    EXPECT_EQ(Names(names.begin(), names.begin() + 2) == (Names{"old.3dl", "sub"}) ||
-                  Names(names.begin(), names.begin() + 2) == (Names{"sub", "old.3dl"}),
-              true);
-    const Names luts(names.begin() + 2, names.end());
-    for (const char* lut : {"a.cube", "x.cube.bak", "b.3dl", "old.3dl"})
+    // Folders at the front (in any order), the LUT files behind them in reading order; a
+    // folder whose name holds ".3dl" is a folder only, and what is no regular file is no LUT.
+    Names folders(names.begin(), names.begin() + 3);
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (Names{"folder.3dl", "old.3dl", "sub"}));
+    const Names luts(names.begin() + 3, names.end());
+    for (const char* lut : {"a.cube", "x.cube.bak", "b.3dl"})
         EXPECT_EQ(std::count(luts.begin(), luts.end(), lut), 1) << lut;
 
     EXPECT_TRUE(findFiltersAndFolders(dir.file("missing")).empty());

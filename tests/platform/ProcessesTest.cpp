@@ -8,7 +8,12 @@
 
 namespace {
 
-using huemill::platform::find_pids;
+using huemill::platform::currentUser;
+
+std::vector<int> find_pids(const std::string& name)
+{
+    return huemill::platform::find_pids(name, currentUser());
+}
 
 bool contains(const std::vector<int>& pids, pid_t pid)
 {
@@ -45,6 +50,9 @@ TEST(Processes, FindsRunningProcessesByExactName)
             EXPECT_FALSE(contains(pids, app.pid()) || contains(pids, longer.pid())) << c.name;
         }
     }
+
+    // Only processes of the given real user count.
+    EXPECT_FALSE(contains(huemill::platform::find_pids("HuemillMac", currentUser() + 1), app.pid()));
 
     app.stop();
     EXPECT_FALSE(contains(find_pids("HuemillMac"), app.pid())) << "gone once it ended";

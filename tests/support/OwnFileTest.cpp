@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+
 namespace {
 
 const OwnFileAccess kAccesses[] = {OwnFileAccess::Read, OwnFileAccess::ReadWrite, OwnFileAccess::Rewrite};
@@ -46,6 +49,53 @@ TEST(OwnFile, EachRefusalIsToldOncePerFileAndReason)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Refused to use " + path + ": it is a folder\n"
               "Refused to use " + path + ": it is not a regular file\n");
+}
+
+// A file of ours left readable by others (an earlier version made it so): an account that opened
+// it then keeps its descriptor, so what is written from now on must go to a fresh private file.
+TEST(OwnFile, FileOthersCouldReadIsReplacedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* what;
+        OwnFileAccess access;
+        WideFile keep;
+        bool replaced;
+        std::string contentAfterOpening;
+    } cases[] = {
+        {"mapped", OwnFileAccess::ReadWrite, WideFile::Replace, true, "earlier content"},
+        {"rewritten", OwnFileAccess::Rewrite, WideFile::Replace, true, ""},
+        {"kept for a program that has it open", OwnFileAccess::ReadWrite, WideFile::NarrowInPlace, false,
+         "earlier content"},
+        {"read", OwnFileAccess::Read, WideFile::Replace, false, "earlier content"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string path = dir.file("$LutSharedImage$");
+        writeFile(path, "earlier content");
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        const int othersView = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(othersView, 0);
+        struct stat before, opened, atName;
+        ASSERT_EQ(::fstat(othersView, &before), 0);
+
+        const int fd = openOwnFile(path, c.access, RefusalReport::TraceLogAndStandardError, c.keep);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fstat(fd, &opened), 0);
+        ASSERT_EQ(::stat(path.c_str(), &atName), 0);
+        EXPECT_EQ(opened.st_ino, atName.st_ino) << "the descriptor is the file at the name";
+        EXPECT_EQ(atName.st_mode & 07777, 0600u);
+        EXPECT_EQ(opened.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(readFile(path), c.contentAfterOpening);
+        if (c.replaced) {
+            ASSERT_EQ(::pwrite(fd, "the user's frame", 16, 0), 16);
+            char seen[64] = {};
+            EXPECT_EQ(std::string(seen, size_t(::pread(othersView, seen, sizeof seen, 0))), "earlier content");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
+        ::close(fd);
+        ::close(othersView);
+    }
 }
 
 TEST(OwnFile, NewFileIsPrivateAndBlocking)

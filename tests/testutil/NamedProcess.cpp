@@ -2,6 +2,7 @@
 #include "tests/testutil/WaitUntil.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -30,7 +31,34 @@ NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
         id = -1;
         return;
     }
-    // posix_spawn may return before the kernel has given the child its new name and arguments.
+    waitForItsName(program);
+}
+
+NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name, uid_t owner)
+{
+    const std::string program = dir.file(name);
+    std::filesystem::copy_file("/bin/sleep", program);
+    chmod(program.c_str(), 0755);
+    chmod(dir.path().c_str(), 0755);
+    id = fork();
+    if (id == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            dup2(null, fd);
+        if (setgroups(0, nullptr) == 0 && setresgid(owner, owner, owner) == 0 && setresuid(owner, owner, owner) == 0)
+            execl(program.c_str(), program.c_str(), "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (id < 0) {
+        id = -1;
+        return;
+    }
+    waitForItsName(program);
+}
+
+void NamedProcess::waitForItsName(const std::string& program)
+{
+    // The child may not have its new name and arguments yet when its id is known.
     const std::string cmdline = "/proc/" + std::to_string(id) + "/cmdline";
     waitUntil([&] {
         std::ifstream in(cmdline, std::ios::binary);

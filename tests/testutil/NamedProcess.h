@@ -12,6 +12,8 @@ class NamedProcess
 {
 public:
     NamedProcess(const ScratchDir& dir, const std::string& name);
+    // Run under the real and effective user id owner (needs root; dir is opened to everyone).
+    NamedProcess(const ScratchDir& dir, const std::string& name, uid_t owner);
     ~NamedProcess();
     NamedProcess(const NamedProcess&) = delete;
     NamedProcess& operator=(const NamedProcess&) = delete;
@@ -20,5 +22,7 @@ public:
     pid_t pid() const { return id; }
 
 private:
+    void waitForItsName(const std::string& program);
+
     pid_t id = -1;
 };

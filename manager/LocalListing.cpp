@@ -1,0 +1,58 @@
+#include "manager/LocalListing.h"
+
+#include "manager/EntryMode.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Local LUTs read at once, and how far they may run ahead of the window taking them.
+constexpr unsigned kThreads = 8;
+constexpr std::size_t kAhead = 4 * kThreads;
+
+}  // namespace
+
+LocalListing::LocalListing(std::vector<std::string> names, const std::string& folder,
+                           const std::string& separator, CellFrame frame,
+                           std::function<void()> ready)
+    : names(std::move(names)),
+      prefix(folder + separator),
+      frame(std::move(frame)),
+      made(this->names.size()),
+      work(this->names.size(), kThreads, kAhead, [this](std::size_t i) { make(i); },
+           std::move(ready)) {}
+
+void LocalListing::make(std::size_t index) {
+    ListingEntry& entry = made[index];
+    entry.name = names[index];
+    entry.path = prefix + entry.name;
+    entry.mode = localEntryMode(entry.path);
+    if (entry.mode != EntryCube && entry.mode != Entry3dl)
+        return;
+    Lut lut;
+    // A file the reader refuses is a LUT that does not load.
+    try {
+        std::string embeddedPreset;
+        lut = Lut::loadFromFile(entry.path, embeddedPreset, false, entry.mode);
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+    if (lut.getDimSize() < 1) {
+        entry.mode = EntryFailed;
+        return;
+    }
+    entry.picture = lutPicture(frame, lut);
+    entry.pictureWidth = frame.width;
+    entry.pictureHeight = frame.height;
+}
+
+bool LocalListing::take(const std::function<void(std::size_t)>& progress, std::size_t most) {
+    return work.take([&](std::size_t i) {
+        // Only entries not yet taken are held in made.
+        ListingEntry entry = std::move(made[i]);
+        made[i] = ListingEntry();
+        if (entry.mode != EntryFailed)
+            taken.push_back(std::move(entry));
+        progress(i);
+    }, most);
+}

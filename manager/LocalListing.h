@@ -1,0 +1,43 @@
+#pragma once
+// A local folder's entries made in the background while the window's loop goes on: each LUT read
+// and drawn through on worker threads, one table per worker at a time, and taken back on the
+// window's thread in folder order as they come. Stopping (or destroying) it drops every entry not
+// begun; workers look for the stop between entries.
+
+#include "manager/CellPicture.h"
+#include "manager/ListingEntries.h"
+#include "manager/OrderedWork.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LocalListing {
+public:
+    // Lists names of folder (entry paths folder + separator + name) through frame. ready is
+    // called from a worker when the next entry can be taken.
+    LocalListing(std::vector<std::string> names, const std::string& folder,
+                 const std::string& separator, CellFrame frame, std::function<void()> ready);
+
+    std::size_t count() const { return names.size(); }
+    // Takes the entries made since the last call, in folder order and at most `most` of them,
+    // into entries() (LUTs that do not load are left out), and calls progress(index) after each.
+    // Answers whether every entry has been taken; rethrows a failure of an entry at its turn.
+    bool take(const std::function<void(std::size_t)>& progress, std::size_t most);
+    // Whether an entry is ready to be taken.
+    bool hasMade() { return work.nextFinished(); }
+    std::vector<ListingEntry>& entries() { return taken; }
+    void stop() { work.stop(); }
+
+private:
+    void make(std::size_t index);
+
+    const std::vector<std::string> names;
+    const std::string prefix;
+    const CellFrame frame;
+    std::vector<ListingEntry> made;
+    std::vector<ListingEntry> taken;
+    // Last: its workers stop before the data they fill goes.
+    OrderedWork work;
+};
