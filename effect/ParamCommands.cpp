@@ -12,7 +12,7 @@
 #include "effect/LutFolder.h"
 #include "effect/ParamDispatch.h"
 #include "effect/ParamNames.h"
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "manager/LutGallery.h"
 #include "online/OnlineAPI.h"
 #include "platform/FileDialog.h"

@@ -1,7 +1,7 @@
 #include "effect/PresetHandOff.h"
 
 #include "effect/PresetFiles.h"
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "support/MessageBox.h"
 
 bool writePresetHandOff(const std::string& text, const std::string& savePath,

@@ -12,7 +12,7 @@
 #include "effect/LutReplacement.h"
 #include "effect/ParamNames.h"
 #include "effect/PresetFiles.h"
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "effect/ScopeExit.h"
 #include "effect/StoredLut.h"
 #include "support/Log.h"

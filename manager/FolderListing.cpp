@@ -17,6 +17,7 @@
 #include "manager/toolkit/Widget.h"
 #include "manager/toolkit/Window.h"
 #include "online/OnlineAPI.h"
+#include "platform/DisplayErrors.h"
 
 #include <nanogui/label.h>
 #include <nanogui/layout.h>
@@ -36,12 +37,13 @@ constexpr std::size_t kTakenPerDrawing = 32;
 
 void LutGallery::choseFolder() {
     callback("- LUTManager: ChoseFolder start");
-    if (!screen || !window)
+    // A window whose display has failed is closing: it is never shown again.
+    if (!screen || !window || huemill::platform::displayFailed())
         return;
     // The folder on show is not listed again, and whatever page is up stays.
     if (!location[0].empty() && location[0] == pathBox->value())
         return;
-    chosenPath.clear();
+    chosen.reset();
 
     // A listing that fails part way shows what it listed before the failure, and the toolbar
     // comes back in every case: the window never stays on a frozen progress page.
@@ -235,15 +237,15 @@ void LutGallery::buildGrid(std::vector<ListingEntry>& entries, bool repaint) {
         const CellLabel label = cellLabel(entry, online, separator);
         nanogui::LutImageView* view = nullptr;
         try {
-            view = new nanogui::LutImageView(cell, texture, entry.path, entry.mode,
-                                             current.isCurrent(label, entry.mode));
+            view = new nanogui::LutImageView(cell, texture, entry, current.isCurrent(label, entry.mode));
         } catch (...) {
             deleteTexture(texture);
             throw;
         }
         auto* caption = new nanogui::Label(cell, label.caption, "sans");
         caption->setFixedWidth(screen->width() / 4);
-        view->setCallbackFilePath([this](std::string path) { selectLut(path); });
+        view->setCallbackFilePath(
+            [this, view](std::string path) { selectLut(path.empty() ? nullptr : &view->getEntry()); });
         view->setCallback([this, view] { activate(view); });
         // The texture holds its own copy.
         entry.picture = std::vector<std::uint8_t>();

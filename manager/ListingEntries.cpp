@@ -94,6 +94,7 @@ std::optional<ListingEntry> onlineEntry(const nlohmann::json& element) {
 
     ListingEntry entry;
     entry.id = *id;
+    entry.name = *name;
     if (*id == -1 || *id == -2) {
         const std::optional<std::string> folder = text(element, "folder");
         const std::optional<std::string> url = *id == -2 ? text(element, "url") : folder;
@@ -101,13 +102,16 @@ std::optional<ListingEntry> onlineEntry(const nlohmann::json& element) {
             return std::nullopt;
         entry.mode = *id == -1 ? EntryFolder : EntryLink;
         entry.iconFolder = *folder;
+        entry.reference = *url;
         entry.path = *name + ":" + *url;
         return entry;
     }
     entry.mode = Entry3dl;
     entry.path = *name + ":" + std::to_string(*id);
-    if (const std::optional<std::string> web = text(element, "URL"))
+    if (const std::optional<std::string> web = text(element, "URL")) {
+        entry.webAddress = *web;
         entry.path += "|" + *web;
+    }
     return entry;
 }
 
@@ -116,16 +120,13 @@ std::string lastComponent(const std::string& text, char separator) {
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
-CellLabel cellLabel(const ListingEntry& entry, bool online, char separator) {
+CellLabel cellLabel(const EntryReference& entry, bool online, char separator) {
     if (!online)
         return {entry.name, lastComponent(entry.name, separator)};
-    const size_t colon = entry.path.find(':');
-    if (colon == std::string::npos)
-        return {entry.path, ""};
-    std::string caption = entry.path.substr(0, colon);
+    std::string caption = entry.name;
     if (entry.mode == EntryFolder && !caption.empty())
         caption.pop_back();
-    return {caption, lastComponent(entry.path.substr(colon + 1), separator)};
+    return {caption, lastComponent(entry.reference, separator)};
 }
 
 bool CurrentCells::isCurrent(const CellLabel& label, int mode) {

@@ -6,6 +6,8 @@
 // folder's service path, a link's address, or a LUT's service id in decimal, followed by "|" and
 // a web address when the service gave one.
 
+#include "manager/EntryReference.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -13,13 +15,7 @@
 #include <string>
 #include <vector>
 
-struct ListingEntry {
-    std::string path;
-    int mode = 0;  // EntryMode
-    // Local entries: the name listed in the folder.
-    std::string name;
-    // Online LUTs: the service id.
-    int id = 0;
+struct ListingEntry : EntryReference {
     // Online folders and links: the service folder whose icon the cell shows.
     std::string iconFolder;
     // LUTs: the frame seen through the LUT; online folders and links: their icon. RGBA 8-bit,
@@ -66,7 +62,7 @@ struct CellLabel {
 };
 // An online folder's caption is its name without the last character (the service's folder names
 // end in a separator); the key is the last component of the reference.
-CellLabel cellLabel(const ListingEntry& entry, bool online, char separator);
+CellLabel cellLabel(const EntryReference& entry, bool online, char separator);
 
 // Decides, cell after cell in listing order, which cells of a new grid are current: the first
 // folder cell named like the folder just left, and before it every cell captioned like the

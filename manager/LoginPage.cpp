@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMargin = 10;
+
 // The last attempt of the "Login" button, for every LUT Manager window of the process: a failed
 // attempt is not sent again unchanged.
 struct LastLogin {
@@ -32,7 +34,7 @@ LastLogin& lastLogin() {
 nanogui::toolkit::Widget* boxWidget(nanogui::Widget* parent, nanogui::Orientation orientation,
                                     nanogui::Alignment alignment, int width) {
     auto* widget = new nanogui::toolkit::Widget(parent);
-    widget->setLayout(new nanogui::BoxLayout(orientation, alignment, 10, 10));
+    widget->setLayout(new nanogui::BoxLayout(orientation, alignment, kMargin, 10));
     widget->setFixedWidth(width);
     return widget;
 }
@@ -76,7 +78,9 @@ void LutGallery::loginForm() {
         auto* passwordBox = editableBox(passwordRow, true);
         auto* loginButton = new nanogui::toolkit::Button(column, "Login");
         loginButton->setFixedWidth(width / 3);
+        // A fixed width wraps a long message onto more lines instead of cutting it.
         auto* status = new nanogui::Label(passwordRow, "", "sans", 21);
+        status->setFixedWidth(width / 3 - 2 * kMargin);
         loginButton->setCallback(
             [this, emailBox, passwordBox, status] { logIn(emailBox, passwordBox, status); });
     }
@@ -87,22 +91,24 @@ void LutGallery::logIn(nanogui::toolkit::TextBox* emailBox, nanogui::toolkit::Te
                        nanogui::Label* status) {
     // A box still being edited commits its text when it loses the focus.
     status->requestFocus();
-    status->setCaption("");
-    nanogui::toolkit::drawall();
+    // The label takes the size of each message before it is drawn: an empty one has no size.
+    const auto show = [this, status](const std::string& message) {
+        status->setCaption(message);
+        screen->performLayout();
+        nanogui::toolkit::drawall();
+    };
+    show("");
 
     LastLogin& last = lastLogin();
     if (last.isAuth < 0 && emailBox->value() == last.lastEmailSTR &&
         passwordBox->value() == last.lastPasswordSTR) {
-        status->setCaption(OnlineAPI::getLoginError(last.isAuth));
-        nanogui::toolkit::drawall();
+        show(OnlineAPI::getLoginError(last.isAuth));
         return;
     }
     last.lastEmailSTR = emailBox->value();
     last.lastPasswordSTR = passwordBox->value();
     last.isAuth = api->login(last.lastEmailSTR.c_str(), last.lastPasswordSTR.c_str());
-    status->setCaption(OnlineAPI::getLoginError(last.isAuth));
-    screen->performLayout();
-    nanogui::toolkit::drawall();
+    show(OnlineAPI::getLoginError(last.isAuth));
     if (last.isAuth < 0)
         return;
 

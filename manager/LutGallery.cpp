@@ -2,15 +2,16 @@
 // LUT still selected when the window goes.
 #include "manager/LutGallery.h"
 
-#include "effect/PresetText.h"
 #include "manager/LocalListing.h"
 #include "manager/OnlineReference.h"
 #include "manager/toolkit/MainLoop.h"
 #include "manager/toolkit/Screen.h"
 #include "manager/toolkit/Window.h"
 #include "online/OnlineAPI.h"
+#include "platform/DisplayErrors.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
+#include "support/PresetText.h"
 #include "support/StringUtils.h"
 
 #include <nanogui/label.h>
@@ -107,6 +108,9 @@ void LutGallery::openWindow() {
     initToolkit();
     callback("LUTManager: Creating LUT Manager screen");
     createScreen();
+    // From here on, the window destroyed from outside or the display lost closes the window (the
+    // toolkit's loop sees it), never the host.
+    huemill::platform::catchDisplayErrors();
     createWindow();
 
     callback("LUTManager: getCurrentFolderAndFilePaths");
@@ -183,6 +187,7 @@ void LutGallery::tearDown() {
     emailLabel = nullptr;
     delete gone;
     nanogui::shutdown();
+    huemill::platform::releaseDisplayErrors();
 }
 
 void LutGallery::failedStart(const char* message) {
@@ -197,27 +202,26 @@ void LutGallery::failedStart(const char* message) {
 }
 
 void LutGallery::handBack() {
-    if (chosenPath.empty())
+    if (!chosen)
         return;
     if (online) {
-        handBackOnline(chosenPath);
+        handBackOnline(*chosen);
         return;
     }
-    const FileChosen chosen = onLutFileChosen;
-    if (chosen)
-        chosen(chosenPath);
+    const FileChosen fileChosen = onLutFileChosen;
+    if (fileChosen)
+        fileChosen(chosen->path);
 }
 
-void LutGallery::handBackOnline(const std::string& entryPath) {
-    const std::optional<OnlineLut> lut = onlineLutOfPath(entryPath);
-    const OnlineLutChosen chosen = onOnlineLutChosen;
-    if (!lut || !chosen)
+void LutGallery::handBackOnline(const EntryReference& entry) {
+    const OnlineLutChosen lutChosen = onOnlineLutChosen;
+    if (!lutChosen)
         return;
-    const MemoryStruct preset = api->downloadLutPreset(lut->id);
+    const MemoryStruct preset = api->downloadLutPreset(entry.id);
     const std::string presetText =
         makePresetText(reinterpret_cast<const unsigned char*>(preset.memory), preset.size);
-    const Lut downloaded = api->downloadLut(lut->id);
-    chosen(downloaded, displayPath(location[0], location[2], lut->name), presetText);
+    const Lut downloaded = api->downloadLut(entry.id);
+    lutChosen(downloaded, displayPath(location[0], location[2], entry.name), presetText);
 }
 
 void LutGallery::clearPage() {

@@ -8,11 +8,13 @@
 // window is open inside one of the owner's own calls.
 
 #include "lut/Lut.h"
+#include "manager/EntryReference.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +96,8 @@ public:
     nanogui::Screen* getScreen() const { return screen; }
     const std::vector<std::string>& getLocation() const { return location; }
     bool isOnline() const { return online; }
-    const std::string& getChosenPath() const { return chosenPath; }
+    // The entry path of the selected LUT cell, "" when none.
+    std::string getChosenPath() const { return chosen ? chosen->path : std::string(); }
 
 private:
     bool hasFloatThumbnail() const { return bytesPerPixel == 4 * channels; }
@@ -106,7 +109,7 @@ private:
     void buildToolbar();
     void tearDown();
     void handBack();
-    void handBackOnline(const std::string& entryPath);
+    void handBackOnline(const EntryReference& entry);
     void failedStart(const char* message);
 
     // Page handling: removes every child of the window but the toolbar.
@@ -139,10 +142,11 @@ private:
     void openFavorite();
     void setFavorite();
     void openOnline();
-    void selectLut(const std::string& entryPath);
+    // The cell's entry when it becomes the selected LUT, none when it stops being it.
+    void selectLut(const EntryReference* entry);
     void activate(nanogui::LutImageView* view);
-    void enterOnlineFolder(const std::string& entryPath);
-    void activateLut(const std::string& entryPath);
+    void enterOnlineFolder(const EntryReference& entry);
+    void activateLut(const EntryReference& entry);
 
     // The login page's buttons (LoginPage.cpp).
     void logIn(nanogui::toolkit::TextBox* emailBox, nanogui::toolkit::TextBox* passwordBox,
@@ -152,7 +156,8 @@ private:
     std::unique_ptr<OnlineAPI> api;
     bool online = true;
     std::string currentLutPath;
-    std::string chosenPath;
+    // The selected LUT cell's entry, none when none.
+    std::optional<EntryReference> chosen;
     std::string previousFolder;
     std::vector<std::string> location;
     std::string favoriteFolder;

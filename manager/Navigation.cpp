@@ -91,8 +91,12 @@ void LutGallery::setFavorite() {
             showMessage("Changed", favoriteHowTo);
             return;
         }
-        favoriteFolder = location[0] + location[2];
-        setMarkerFolder(favoriteFolder);
+        const std::string folder = location[0] + location[2];
+        if (!setMarkerFolder(folder)) {
+            showMessage("Error", "Favorite path could not be saved: " + folder);
+            return;
+        }
+        favoriteFolder = folder;
         showMessage("Changed", "Favorite path changed to: " + favoriteFolder);
     });
 }
@@ -106,58 +110,60 @@ void LutGallery::openOnline() {
     });
 }
 
-void LutGallery::selectLut(const std::string& entryPath) {
-    const std::string address = lutWebAddress(entryPath);
-    if (!address.empty())
-        huemill::platform::openWebAddress(address);
-    chosenPath = entryPath;
+void LutGallery::selectLut(const EntryReference* entry) {
+    if (!entry) {
+        chosen.reset();
+        return;
+    }
+    // Only the service gives web addresses: a local name never opens one, whatever it holds.
+    if (online && !entry->webAddress.empty())
+        huemill::platform::openWebAddress(entry->webAddress);
+    chosen = *entry;
 }
 
 void LutGallery::activate(nanogui::LutImageView* view) {
     quietly([this, view] {
-        const std::string entryPath = view->getPath();
-        switch (view->getMode()) {
+        const EntryReference entry = view->getEntry();
+        switch (entry.mode) {
         case EntryLink:
-            huemill::platform::openWebAddress(linkAddress(entryPath));
+            if (online)
+                huemill::platform::openWebAddress(linkAddress(entry.reference));
             return;
         case EntryFolder:
             if (online)
-                return enterOnlineFolder(entryPath);
-            location[0] = entryPath;
-            previousFolder = lastComponent(entryPath, location[2][0]);
-            chosenPath.clear();
+                return enterOnlineFolder(entry);
+            location[0] = entry.path;
+            previousFolder = lastComponent(entry.path, location[2][0]);
+            chosen.reset();
             return choseFolder();
         default:
-            activateLut(entryPath);
+            activateLut(entry);
         }
     });
 }
 
-void LutGallery::enterOnlineFolder(const std::string& entryPath) {
-    const size_t colon = entryPath.rfind(':');
-    if (colon == std::string::npos)
-        return choseFolder();
-    const std::string reference = entryPath.substr(colon + 1);
-    if (const std::optional<FolderClimb> climb = climbFolderReference(reference)) {
+void LutGallery::enterOnlineFolder(const EntryReference& entry) {
+    if (const std::optional<FolderClimb> climb = climbFolderReference(entry.reference)) {
         previousFolder = climb->previousFolder;
         location[0] = climb->folder;
     } else {
-        previousFolder = entryPath.substr(0, colon);
+        // The service's folder names end in a separator.
+        previousFolder = entry.name;
         if (!previousFolder.empty())
             previousFolder.pop_back();
-        chosenPath.clear();
-        location[0] = reference;
+        chosen.reset();
+        location[0] = entry.reference;
     }
     choseFolder();
 }
 
-void LutGallery::activateLut(const std::string& entryPath) {
+void LutGallery::activateLut(const EntryReference& entry) {
     if (online) {
-        handBackOnline(entryPath);
+        handBackOnline(entry);
     } else {
-        const FileChosen chosen = onLutFileChosen;
-        if (chosen)
-            chosen(entryPath);
+        const FileChosen fileChosen = onLutFileChosen;
+        if (fileChosen)
+            fileChosen(entry.path);
     }
     // The window is torn down by start once its loop has returned.
     nanogui::toolkit::leave();

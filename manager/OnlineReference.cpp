@@ -1,11 +1,8 @@
 #include "manager/OnlineReference.h"
 
 #include "manager/ListingEntries.h"
-#include "support/StringUtils.h"
 
 #include <cctype>
-#include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -46,34 +43,13 @@ std::optional<FolderClimb> climbFolderReference(std::string reference) {
     return climb;
 }
 
-std::optional<OnlineLut> onlineLutOfPath(const std::string& entryPath) {
-    const size_t colon = entryPath.find(':');
-    if (colon == std::string::npos)
-        return std::nullopt;
-    const std::string rest = entryPath.substr(colon + 1);
-    const std::vector<std::string> fields = split(rest, '|');
-    const std::optional<int> id = serviceId(fields.empty() ? rest : fields[0]);
-    if (!id)
-        throw std::invalid_argument("an online LUT reference without an id: " + rest);
-    return OnlineLut{entryPath.substr(0, colon), *id};
-}
-
 std::string displayPath(const std::string& folder, const std::string& separator,
                         const std::string& name) {
     return folder.empty() ? name : folder + separator + name;
 }
 
-std::string lutWebAddress(const std::string& entryPath) {
-    const size_t bar = entryPath.rfind('|');
-    return bar == std::string::npos ? std::string() : entryPath.substr(bar + 1);
-}
-
-std::string linkAddress(const std::string& entryPath) {
-    const size_t colon = entryPath.find(':');
-    if (colon == std::string::npos)
-        return "http:" + entryPath;
-    const std::string url = entryPath.substr(colon + 1);
-    if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://"))
-        return url;
-    return "http:" + entryPath.substr(entryPath.rfind(':') + 1);
+std::string linkAddress(const std::string& address) {
+    if (startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://"))
+        return address;
+    return "http:" + address.substr(address.rfind(':') + 1);
 }

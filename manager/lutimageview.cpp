@@ -78,12 +78,11 @@ float thumbnailScale(int windowWidth, int imageWidth) {
     return (static_cast<float>(windowWidth) / 3.0f - 15.0f) / static_cast<float>(imageWidth);
 }
 
-LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, std::string path, int mode,
+LutImageView::LutImageView(nanogui::Widget* parent, unsigned texture, EntryReference entry,
                            bool selected)
     : toolkit::Widget(parent),
       current(selected),
-      mode(mode),
-      path(std::move(path)),
+      entry(std::move(entry)),
       imageID(texture),
       imageSize(Vector2i::Zero()) {
     if (selected) {
@@ -133,11 +132,11 @@ bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int)
     pressedView = nullptr;
     // The click action may rebuild the page this view is on.
     ref<LutImageView> self = this;
-    if (mode == EntryFolder || mode == EntryLink) {
+    if (entry.mode == EntryFolder || entry.mode == EntryLink) {
         clickCallback();
         return true;
     }
-    if (mode != EntryCube && mode != Entry3dl)
+    if (entry.mode != EntryCube && entry.mode != Entry3dl)
         return false;
 
     if (pickedLut == this) {
@@ -146,7 +145,7 @@ bool LutImageView::mouseButtonEvent(const Vector2i&, int button, bool down, int)
         pickedLut = nullptr;
     } else {
         if (callbackFilePath)
-            callbackFilePath(path);
+            callbackFilePath(entry.path);
         pickedLut = this;
     }
     if (activates(millisecondsSincePreviousRelease()))
@@ -166,11 +165,10 @@ void LutImageView::performLayout(NVGcontext* ctx) {
 
 bool LutImageView::fitWindow() {
     nanogui::Screen* screen = toolkit::windowScreen(this);
-    if (!screen || imageSize.x() <= 0)
+    const std::optional<Vector2i> windowSize = toolkit::osWindowSize(screen);
+    if (!windowSize || imageSize.x() <= 0)
         return false;
-    int windowWidth = 0, windowHeight = 0;
-    glfwGetWindowSize(screen->glfwWindow(), &windowWidth, &windowHeight);
-    scale = thumbnailScale(windowWidth, imageSize.x());
+    scale = thumbnailScale(windowSize->x(), imageSize.x());
     const Vector2i size(static_cast<int>(imageSize.x() * scale),
                         static_cast<int>(imageSize.y() * scale));
     setSize(size);
@@ -204,7 +202,8 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
     const int ox = static_cast<int>(offset.x()), oy = static_cast<int>(offset.y());
 
     nvgSave(ctx);
-    nvgScissor(ctx, x, y, mSize.x(), mSize.y());
+    // Within what the widgets it lies in (the scroll panel above all) leave visible.
+    nvgIntersectScissor(ctx, x, y, mSize.x(), mSize.y());
     nvgBeginPath(ctx);
     if (pickedLut == this) {
         nvgStrokeWidth(ctx, 5.0f);
@@ -216,7 +215,6 @@ void LutImageView::drawSelectionBorder(NVGcontext* ctx) {
         nvgRect(ctx, x + ox - 0.5f, y + oy - 0.5f, sw + 1, sh + 1);
     }
     nvgStroke(ctx);
-    nvgResetScissor(ctx);
     nvgRestore(ctx);
 }
 
@@ -227,10 +225,21 @@ void LutImageView::drawImage(nanogui::Screen* screen) {
     const Vector2i p = absolutePosition();
     const float r = screen->pixelRatio();
 
+    // The part of the view that every widget it lies in leaves visible: a scrolled grid's cells
+    // stay inside the scroll panel, off the toolbar.
+    Vector2i from = p, to = p + mSize;
+    for (const nanogui::Widget* outer = parent(); outer; outer = outer->parent()) {
+        const Vector2i outerFrom = outer->absolutePosition();
+        from = from.cwiseMax(outerFrom);
+        to = to.cwiseMin(outerFrom + outer->size());
+    }
+    if ((to.array() <= from.array()).any())
+        return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(p.x() * r),
-              static_cast<GLint>((screenSize.y() - p.y() - mSize.y()) * r),
-              static_cast<GLsizei>(mSize.x() * r), static_cast<GLsizei>(mSize.y() * r));
+    glScissor(static_cast<GLint>(from.x() * r),
+              static_cast<GLint>((screenSize.y() - to.y()) * r),
+              static_cast<GLsizei>((to.x() - from.x()) * r),
+              static_cast<GLsizei>((to.y() - from.y()) * r));
     shader->bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageID);

@@ -5,6 +5,7 @@
 // follow the previous LUT-cell release within 800 milliseconds; a release counts only on the view
 // its press was on.
 
+#include "manager/EntryReference.h"
 #include "manager/toolkit/CurrentMark.h"
 #include "manager/toolkit/Widget.h"
 
@@ -30,19 +31,19 @@ class LutImageView : public toolkit::Widget, public toolkit::CurrentMark {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // Adds the view as the last child of parent and takes ownership of the texture. mode is the
-    // cell's EntryMode, path its entry path. A selected view becomes pickedLut; the first view of
-    // a new grid that is not selected clears pickedLut.
-    LutImageView(nanogui::Widget* parent, unsigned texture, std::string path, int mode,
-                 bool selected);
+    // Adds the view as the last child of parent and takes ownership of the texture. entry is what
+    // the listing gave for the cell. A selected view becomes pickedLut; the first view of a new
+    // grid that is not selected clears pickedLut.
+    LutImageView(nanogui::Widget* parent, unsigned texture, EntryReference entry, bool selected);
 
     // Called with the path when the cell becomes the selected LUT and with "" when it stops
     // being it.
     void setCallbackFilePath(const std::function<void(std::string)>& callback) {
         callbackFilePath = callback;
     }
-    int getMode() const { return mode; }
-    std::string getPath() const { return path; }
+    const EntryReference& getEntry() const { return entry; }
+    int getMode() const { return entry.mode; }
+    std::string getPath() const { return entry.path; }
     bool isCurrent() const override { return current; }
 
     // Takes the size a third of the window's width gives it (as each drawing does); answers
@@ -69,8 +70,7 @@ private:
 
     const bool current;
     std::function<void(std::string)> callbackFilePath;
-    int mode;
-    std::string path;
+    EntryReference entry;
     // One program for the views of a window (null when it cannot be made).
     std::shared_ptr<GLShader> shader;
     GLuint imageID;

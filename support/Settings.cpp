@@ -100,24 +100,25 @@ void createFromTemplate(const std::string& path)
 }
 
 // Writes every line of the settings file, as edit gives it, to the temporary file, then renames
-// that over the settings file. The settings file changes only when the copy was written whole.
+// that over the settings file. The settings file changes only when the copy was written whole;
+// true when it did.
 using LineEdit = std::function<void(const std::string& line, FILE* out)>;
 
-void rewrite(const SettingsPaths& paths, const LineEdit& edit)
+bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
 {
     std::ifstream in(paths.file, std::ios::binary);
     if (!in)
-        return;
+        return false;
     // It may hold the account password: private from the start.
     const int fd = ::open(paths.temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
+        return false;
     ::fchmod(fd, 0600);
     FILE* out = ::fdopen(fd, "w");
     if (!out) {
         ::close(fd);
         ::unlink(paths.temporary.c_str());
-        return;
+        return false;
     }
     std::string line;
     while (std::getline(in, line))
@@ -125,8 +126,11 @@ void rewrite(const SettingsPaths& paths, const LineEdit& edit)
     bool complete = !in.bad() && std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0;
     complete = std::fclose(out) == 0 && complete;
     in.close();
-    if (!complete || std::rename(paths.temporary.c_str(), paths.file.c_str()) != 0)
+    if (!complete || std::rename(paths.temporary.c_str(), paths.file.c_str()) != 0) {
         ::unlink(paths.temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Whole, NUL bytes included.
@@ -201,16 +205,20 @@ std::string getMarkerFolder()
     return getValueFromReg("FavoriteLUTFolder", true);
 }
 
-void setMarkerFolder(std::string folder)
+bool setMarkerFolder(std::string folder)
 {
     getValueFromReg("FavoriteLUTFolder", true);
     SettingsPaths paths;
     if (!settingsPaths(paths))
-        return;
+        return false;
     const std::string folderLine = valueLine("FavoriteLUTFolder", folder);
-    rewrite(paths, [&](const std::string& line, FILE* out) {
-        writeLine(out, holdsName(line, "FavoriteLUTFolder") ? folderLine : line);
+    bool stored = false;
+    const bool written = rewrite(paths, [&](const std::string& line, FILE* out) {
+        const bool holds = holdsName(line, "FavoriteLUTFolder");
+        stored = stored || holds;
+        writeLine(out, holds ? folderLine : line);
     });
+    return written && stored;
 }
 
 std::string getPresetsPath()

@@ -1,5 +1,8 @@
 #include "manager/toolkit/MainLoop.h"
 
+#include "manager/toolkit/WindowScreen.h"
+#include "platform/DisplayErrors.h"
+
 #include <nanogui/opengl.h>
 #include <nanogui/screen.h>
 
@@ -29,20 +32,31 @@ public:
     DrawingPass& operator=(const DrawingPass&) = delete;
 };
 
-// Hides the screens whose window was asked to close, redraws the other visible ones and answers
-// how many it drew. Map order.
+// Whether the screen's window is to close: asked to, or its display has failed (a window
+// destroyed from outside, the connection lost), which closes every window. Asking for the
+// window's size finds a window gone before anything is drawn with a size it no longer has.
+bool closing(Screen* screen) {
+    if (!osWindowSize(screen))
+        glfwSetWindowShouldClose(screen->glfwWindow(), GLFW_TRUE);
+    return glfwWindowShouldClose(screen->glfwWindow());
+}
+
+// Hides the screens whose window is to close, redraws the other visible ones and answers how
+// many it drew. Map order. A display that fails while a screen is drawn closes it at once.
 int drawScreens() {
     int drawn = 0;
     for (const auto& entry : __nanogui_screens) {
         Screen* screen = entry.second;
         if (!screen->visible())
             continue;
-        if (glfwWindowShouldClose(screen->glfwWindow())) {
-            screen->setVisible(false);
-            continue;
+        if (!closing(screen)) {
+            screen->drawAll();
+            if (!closing(screen)) {
+                ++drawn;
+                continue;
+            }
         }
-        screen->drawAll();
-        ++drawn;
+        screen->setVisible(false);
     }
     return drawn;
 }
@@ -86,13 +100,15 @@ void mainloop(int refresh) {
                 if (drawScreens() == 0)
                     mainloop_active = false;
             }
-            // Without a refresh thread nothing would end the wait once every screen is gone.
-            if (mainloop_active || refresher.joinable()) {
+            // Without a refresh thread nothing would end the wait once every screen is gone. A
+            // lost connection has no events to wait for.
+            if ((mainloop_active || refresher.joinable()) && !huemill::platform::displayLost()) {
                 glfwWaitEvents();
                 ++waitsDone;
             }
         }
-        glfwPollEvents();
+        if (!huemill::platform::displayLost())
+            glfwPollEvents();
     } catch (const std::exception& e) {
         std::cerr << "Caught exception in main loop: " << e.what() << std::endl;
     } catch (...) {

@@ -97,12 +97,8 @@ void VScrollPanel::draw(NVGcontext* ctx) {
 
 // The panel takes the operating-system window's height less a ninth, leaving room for the toolbar.
 void VScrollPanel::followScreenHeight() {
-    nanogui::Screen* screen = windowScreen(this);
-    if (!screen || !screen->glfwWindow())
-        return;
-    int width = 0, height = 0;
-    glfwGetWindowSize(screen->glfwWindow(), &width, &height);
-    setHeight(scroll::heightInWindow(height));
+    if (const std::optional<Vector2i> size = osWindowSize(windowScreen(this)))
+        setHeight(scroll::heightInWindow(size->y()));
 }
 
 void VScrollPanel::drawScrollBar(NVGcontext* ctx) {

@@ -1,5 +1,7 @@
 #include "manager/toolkit/Window.h"
 
+#include "manager/toolkit/WindowScreen.h"
+
 #include <nanogui/opengl.h>
 #include <nanogui/screen.h>
 #include <nanogui/theme.h>
@@ -20,12 +22,10 @@ void Window::fillScreen() {
     nanogui::Widget* root = this;
     while (root->parent())
         root = root->parent();
-    auto* screen = dynamic_cast<nanogui::Screen*>(root);
-    if (!screen || !screen->glfwWindow())
+    const std::optional<Vector2i> found = osWindowSize(dynamic_cast<nanogui::Screen*>(root));
+    if (!found)
         return;
-    int width = 0, height = 0;
-    glfwGetWindowSize(screen->glfwWindow(), &width, &height);
-    const Vector2i size(width, height);
+    const Vector2i size = *found;
     setSize(size);
     if (childCount() > 0)
         childAt(0)->setSize(size);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effect/DesktopExchange.h"
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "tests/desktop/OpenHuemillFixture.h"
 #include "tests/testutil/ChildTest.h"
 #include "tests/testutil/WaitUntil.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 #include "platform/TempDir.h"
 #include "tests/desktop/OpenHuemillFixture.h"
 #include "tests/testutil/PlantedFile.h"

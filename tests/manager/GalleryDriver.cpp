@@ -187,6 +187,34 @@ std::vector<nanogui::Widget*> pageButtons(nanogui::Screen* screen) {
     return std::vector<nanogui::Widget*>(found.begin(), found.end());
 }
 
+bool showsWhole(nanogui::Screen* screen, nanogui::Label* label) {
+    NVGcontext* ctx = screen->nvgContext();
+    const std::string& caption = label->caption();
+    nvgFontFace(ctx, label->font().c_str());
+    nvgFontSize(ctx, static_cast<float>(label->fontSize()));
+    float bounds[4];
+    float width, height;
+    if (label->fixedWidth() > 0) {
+        nvgTextAlign(ctx, NVG_ALIGN_LEFT | NVG_ALIGN_TOP);
+        nvgTextBoxBounds(ctx, 0, 0, static_cast<float>(label->fixedWidth()), caption.c_str(), nullptr, bounds);
+        width = bounds[2] - bounds[0];
+        height = bounds[3] - bounds[1];
+    } else {
+        nvgTextAlign(ctx, NVG_ALIGN_LEFT | NVG_ALIGN_MIDDLE);
+        width = nvgTextBounds(ctx, 0, 0, caption.c_str(), nullptr, bounds);
+        height = static_cast<float>(label->fontSize());
+    }
+    if (!caption.empty() && (label->width() + 0.5f < width || label->height() + 0.5f < height))
+        return false;
+    const nanogui::Vector2i from = label->absolutePosition(), to = from + label->size();
+    for (nanogui::Widget* outer = label->parent(); outer; outer = outer->parent()) {
+        const nanogui::Vector2i outerFrom = outer->absolutePosition(), outerTo = outerFrom + outer->size();
+        if ((from.array() < outerFrom.array()).any() || (to.array() > outerTo.array()).any())
+            return false;
+    }
+    return true;
+}
+
 void click(nanogui::Screen* screen, nanogui::Widget* widget, bool shift) {
     clickOnly(screen, widget, shift);
     settle(screen);

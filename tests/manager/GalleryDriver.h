@@ -53,6 +53,9 @@ nanogui::Slider* progressSlider(nanogui::Screen* screen);
 std::vector<nanogui::TextBox*> textBoxes(nanogui::Screen* screen);
 std::vector<nanogui::Label*> labels(nanogui::Screen* screen);
 std::vector<nanogui::Widget*> pageButtons(nanogui::Screen* screen);
+// Whether a label's caption is drawn whole: the text, as the label draws it (wrapped when its
+// width is fixed), fits the label, and the label lies inside every widget it is drawn within.
+bool showsWhole(nanogui::Screen* screen, nanogui::Label* label);
 
 // A press and release of the left button at the widget's centre; with shift, the Shift key is
 // held around it. click then waits for a listing the click started (settle); clickOnly does not.

@@ -4,6 +4,7 @@
 
 #include "manager/EntryMode.h"
 #include "tests/host/EventPump.h"
+#include "tests/testutil/ScriptedProgram.h"
 
 #include <nanogui/label.h>
 #include <nanogui/slider.h>
@@ -196,6 +197,21 @@ TEST_F(LocalGallery, StopFromInsideTheLoopEndsItAndTheStartTearsTheWindowDown) {
         }});
     EXPECT_TRUE(filesChosen.empty());
     EXPECT_FALSE(lutGallery->isRunning());
+}
+
+TEST_F(LocalGallery, ALocalNameHoldingAWebAddressOpensNothing) {
+    // The folder "x|https:" holding example.com/look.cube, named with a double separator.
+    const std::string folder = dir.file("x|https:") + "//example.com";
+    std::filesystem::create_directories(folder);
+    writeCube(folder + "/look.cube", 2, identity);
+    writeCube(folder + "/other.cube", 2, identity);
+    ScriptedProgram opener("xdg-open");
+    run(folder + "/other.cube", {[&](nanogui::Screen* screen) {
+            clickLater(screen, gallery::cell(screen, "look.cube"));
+            EXPECT_EQ(lutGallery->getChosenPath(), folder + "/look.cube");
+        }});
+    EXPECT_EQ(filesChosen, std::vector<std::string>{folder + "/look.cube"});
+    EXPECT_TRUE(opener.calls().empty());
 }
 
 }  // namespace

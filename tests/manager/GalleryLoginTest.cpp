@@ -32,8 +32,13 @@ protected:
         ADD_FAILURE() << "no button " << caption;
         throw std::runtime_error("no button " + caption);
     }
-    // The status label under the password box: the page's last label on the form.
-    static std::string status(nanogui::Screen* screen) { return gallery::labels(screen).back()->caption(); }
+    // The status label under the password box, the page's last label on the form: its caption,
+    // which must be drawn whole.
+    static std::string status(nanogui::Screen* screen) {
+        nanogui::Label* label = gallery::labels(screen).back();
+        EXPECT_TRUE(gallery::showsWhole(screen, label)) << label->caption() << " in " << label->width();
+        return label->caption();
+    }
     // Types into a box of the form after clicking it.
     static void fill(nanogui::Screen* screen, int box, const std::string& text) {
         gallery::click(screen, gallery::textBoxes(screen).at(box));

@@ -96,6 +96,25 @@ TEST_F(Navigation, FavouriteIsExplainedUntilShiftClickStoresTheFolderOnShow) {
         }});
 }
 
+TEST_F(Navigation, AFavouriteThatCannotBeSavedSaysSo) {
+    ScriptedProgram zenity("zenity");
+    // The settings file cannot be rewritten: its temporary copy's name is taken by a folder.
+    const std::string settings = std::string(std::getenv("HOME")) + "/.config/HuemillMac/";
+    std::filesystem::create_directories(settings + "reg_buf.xml");
+    run(dir.file("looks/a.cube"), {[&](nanogui::Screen* screen) {
+                                       gallery::click(screen, gallery::toolbarButton(screen, gallery::Favorite), true);
+                                   },
+                                   [&](nanogui::Screen* screen) {
+                                       // Nothing was kept: the plain click still explains.
+                                       gallery::click(screen, gallery::toolbarButton(screen, gallery::Favorite));
+                                   }});
+    EXPECT_EQ(getMarkerFolder(), "");
+    EXPECT_EQ(messageBoxes(zenity), (std::vector<std::string>{
+                                        "Error: Favorite path could not be saved: " + dir.file("looks") + "/",
+                                        "Notification: " + howTo,
+                                    }));
+}
+
 TEST_F(Navigation, ShiftClickOnlineStoresNothing) {
     ScriptedProgram zenity("zenity");
     run("No LUT loaded", {[&](nanogui::Screen* screen) {

@@ -199,3 +199,39 @@ TEST_F(OnlineGallery, WebAddressesOpenOnlyAsHttpOrHttps) {
 }
 
 }  // namespace
+
+TEST_F(OnlineGallery, NamesHoldingAColonAreActedOnAsTheListingGaveThem) {
+    const std::string otherLut = lutBody(3, 1000);
+    serve({{"browse",
+            {{"", {textReply(json::array({folderEntry("Dir: X/", "Real"), lutEntry("12", "A:1 B"),
+                                          lutEntry("13", "Film: Kodak")}).dump())}},
+             {"Real", {textReply(json::array({lutEntry("14", "Inside")}).dump())}}}},
+           {"lut", {{"12", {bytesReply(aLut)}}, {"13", {bytesReply(aLut)}}, {"14", {bytesReply(aLut)}},
+                    {"1", {bytesReply(otherLut)}}}},
+           {"preset", {{"12", {bytesReply("P12")}}, {"13", {bytesReply("P13")}}, {"1", {bytesReply("P1")}}}}});
+    run("No LUT loaded", {[&](nanogui::Screen* screen) {
+            EXPECT_EQ(gallery::captions(screen), (Captions{"Dir: X", "A:1 B", "Film: Kodak"}));
+            doubleClick(screen, gallery::cell(screen, "A:1 B"));
+        }});
+    ASSERT_EQ(onlineChosen.size(), 1u);
+    EXPECT_EQ(onlineChosen[0].name, "A:1 B");
+    EXPECT_EQ(onlineChosen[0].lut.getDimSize(), 2);
+    EXPECT_EQ(onlineChosen[0].presetText, "3 UDEy");
+    EXPECT_EQ(requestCount("/lutload.php", "id", "1"), 0u);
+
+    // Selected when the window closes: handed back by its own id and whole name.
+    onlineChosen.clear();
+    run("No LUT loaded", {[&](nanogui::Screen* screen) { clickLater(screen, gallery::cell(screen, "Film: Kodak")); }});
+    ASSERT_EQ(onlineChosen.size(), 1u);
+    EXPECT_EQ(onlineChosen[0].name, "Film: Kodak");
+    EXPECT_EQ(onlineChosen[0].presetText, "3 UDEz");
+
+    // A folder opens its own service path; coming back up marks it.
+    run("No LUT loaded", {[&](nanogui::Screen* screen) {
+            gallery::click(screen, gallery::picture(gallery::cell(screen, "Dir: X")));
+            EXPECT_EQ(gallery::pathText(screen), "Real");
+            EXPECT_EQ(gallery::captions(screen), Captions{"Inside"});
+            gallery::click(screen, gallery::toolbarButton(screen, gallery::Up));
+            EXPECT_TRUE(view(gallery::cell(screen, "Dir: X"))->isCurrent());
+        }});
+}

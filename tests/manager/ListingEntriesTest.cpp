@@ -62,18 +62,29 @@ TEST(ListingEntries, ServiceIdsReadLikeStoi) {
 }
 
 TEST(ListingEntries, OnlineEntriesCarryTheirKindAndReference) {
+    struct Expected {
+        int mode;
+        std::string path, name, reference, webAddress;
+        int id;
+    };
     const struct {
         json element;
-        std::optional<std::pair<int, std::string>> entry;  // mode, path
+        std::optional<Expected> entry;
     } cases[] = {
-        {{{"id", "-1"}, {"lutname", "Looks/"}, {"folder", "Top/Looks"}}, {{EntryFolder, "Looks/:Top/Looks"}}},
+        {{{"id", "-1"}, {"lutname", "Looks/"}, {"folder", "Top/Looks"}},
+         Expected{EntryFolder, "Looks/:Top/Looks", "Looks/", "Top/Looks", "", -1}},
         {{{"id", "-2"}, {"lutname", "Shop"}, {"folder", "s"}, {"url", "https://x.example"}},
-         {{EntryLink, "Shop:https://x.example"}}},
-        {{{"id", "12"}, {"lutname", "Warm"}}, {{Entry3dl, "Warm:12"}}},
-        {{{"id", "12"}, {"lutname", "Warm"}, {"URL", "x"}}, {{Entry3dl, "Warm:12|x"}}},
-        {{{"id", "12"}, {"lutname", "Warm"}, {"URL", 5}}, {{Entry3dl, "Warm:12"}}},
-        {{{"id", "7abc"}, {"lutname", "Seven"}}, {{Entry3dl, "Seven:7"}}},
-        {{{"id", "-3"}, {"lutname", "Minus"}}, {{Entry3dl, "Minus:-3"}}},
+         Expected{EntryLink, "Shop:https://x.example", "Shop", "https://x.example", "", -2}},
+        {{{"id", "12"}, {"lutname", "Warm"}}, Expected{Entry3dl, "Warm:12", "Warm", "", "", 12}},
+        {{{"id", "12"}, {"lutname", "Warm"}, {"URL", "x"}}, Expected{Entry3dl, "Warm:12|x", "Warm", "", "x", 12}},
+        {{{"id", "12"}, {"lutname", "Warm"}, {"URL", 5}}, Expected{Entry3dl, "Warm:12", "Warm", "", "", 12}},
+        {{{"id", "7abc"}, {"lutname", "Seven"}}, Expected{Entry3dl, "Seven:7", "Seven", "", "", 7}},
+        {{{"id", "-3"}, {"lutname", "Minus"}}, Expected{Entry3dl, "Minus:-3", "Minus", "", "", -3}},
+        // Names keep every character; the id and the address are the service's own.
+        {{{"id", "12"}, {"lutname", "A:1 B|c"}, {"URL", "https://a|b"}},
+         Expected{Entry3dl, "A:1 B|c:12|https://a|b", "A:1 B|c", "", "https://a|b", 12}},
+        {{{"id", "-1"}, {"lutname", "Dir: X/"}, {"folder", "Real"}},
+         Expected{EntryFolder, "Dir: X/:Real", "Dir: X/", "Real", "", -1}},
         // Entries that cannot be listed.
         {{{"id", "x"}, {"lutname", "NoNumber"}}, std::nullopt},
         {{{"id", 12}, {"lutname", "NumberNotText"}}, std::nullopt},
@@ -90,23 +101,22 @@ TEST(ListingEntries, OnlineEntriesCarryTheirKindAndReference) {
         ASSERT_EQ(entry.has_value(), c.entry.has_value()) << c.element.dump();
         if (!entry)
             continue;
-        EXPECT_EQ(entry->mode, c.entry->first) << c.element.dump();
-        EXPECT_EQ(entry->path, c.entry->second) << c.element.dump();
+        EXPECT_EQ(entry->mode, c.entry->mode) << c.element.dump();
+        EXPECT_EQ(entry->path, c.entry->path) << c.element.dump();
+        EXPECT_EQ(entry->name, c.entry->name) << c.element.dump();
+        EXPECT_EQ(entry->id, c.entry->id) << c.element.dump();
+        EXPECT_EQ(entry->reference, c.entry->reference) << c.element.dump();
+        EXPECT_EQ(entry->webAddress, c.entry->webAddress) << c.element.dump();
     }
     EXPECT_EQ(onlineEntry({{"id", "-1"}, {"lutname", "L/"}, {"folder", "T/L"}})->iconFolder, "T/L");
-    EXPECT_EQ(onlineEntry({{"id", "12"}, {"lutname", "W"}})->id, 12);
 }
 
 TEST(ListingEntries, CaptionsAndTheCurrentCell) {
-    ListingEntry onlineFolder;
-    onlineFolder.path = "Looks/:Top/Looks";
-    onlineFolder.mode = EntryFolder;
-    EXPECT_EQ(cellLabel(onlineFolder, true, '/').caption, "Looks");
+    const ListingEntry onlineFolder = *onlineEntry({{"id", "-1"}, {"lutname", "Looks: 2/"}, {"folder", "Top/Looks"}});
+    EXPECT_EQ(cellLabel(onlineFolder, true, '/').caption, "Looks: 2");
     EXPECT_EQ(cellLabel(onlineFolder, true, '/').key, "Looks");
-    ListingEntry onlineLut;
-    onlineLut.path = "Warm:12|https://x/y";
-    onlineLut.mode = Entry3dl;
-    EXPECT_EQ(cellLabel(onlineLut, true, '/').caption, "Warm");
+    const ListingEntry onlineLut = *onlineEntry({{"id", "12"}, {"lutname", "Film: Kodak"}, {"URL", "https://x/y"}});
+    EXPECT_EQ(cellLabel(onlineLut, true, '/').caption, "Film: Kodak");
     ListingEntry localFolder;
     localFolder.name = "Looks";
     localFolder.path = "/l/Looks";
@@ -148,22 +158,12 @@ TEST(OnlineReference, FolderReferencesThatClimb) {
     }
 }
 
-TEST(OnlineReference, LutsHandedBack) {
-    const std::optional<OnlineLut> teal = onlineLutOfPath("Teal:123|https://x.example:8080/a");
-    ASSERT_TRUE(teal);
-    EXPECT_EQ(teal->name, "Teal");
-    EXPECT_EQ(teal->id, 123);
-    EXPECT_EQ(onlineLutOfPath("Seven:7abc")->id, 7);
-    EXPECT_FALSE(onlineLutOfPath("no colon"));
-    EXPECT_THROW(onlineLutOfPath("Teal:"), std::invalid_argument);
-    EXPECT_THROW(onlineLutOfPath("Teal:|https://x"), std::invalid_argument);
-
+TEST(OnlineReference, DisplayPathsAndLinkAddresses) {
     EXPECT_EQ(displayPath("Films", "/", "Amber"), "Films/Amber");
     EXPECT_EQ(displayPath("", "/", "Amber"), "Amber");
-    EXPECT_EQ(lutWebAddress("Warm:12|x"), "x");
-    EXPECT_EQ(lutWebAddress("Warm:12"), "");
-    EXPECT_EQ(linkAddress("Shop:https://s.example:8443/a"), "https://s.example:8443/a");
-    EXPECT_EQ(linkAddress("Old:gopher://old.example/x"), "http://old.example/x");
+    EXPECT_EQ(linkAddress("https://s.example:8443/a"), "https://s.example:8443/a");
+    EXPECT_EQ(linkAddress("gopher://old.example/x"), "http://old.example/x");
+    EXPECT_EQ(linkAddress("old.example/x"), "http:old.example/x");
 }
 
 TEST(FolderPicture, IconsAreCentredUpsideDownAndBrokenOnesShowTheFolder) {

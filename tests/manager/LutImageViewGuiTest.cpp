@@ -11,6 +11,7 @@
 
 #include <nanogui/layout.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ namespace {
 
 using nanogui::LutImageView;
 using nanogui::Vector2i;
+
+EntryReference localEntry(const std::string& path, int mode) {
+    EntryReference entry;
+    entry.path = path;
+    entry.mode = mode;
+    return entry;
+}
 namespace toolkit = nanogui::toolkit;
 
 TEST(ThumbnailScale, AThirdOfTheWindowLessFifteenPixels) {
@@ -101,7 +109,7 @@ protected:
                                                    nanogui::Alignment::Fill, 0, 0));
             const std::string path = "/luts/cell" + std::to_string(i);
             textures.push_back(makeThumbnailTexture());
-            auto* view = new LutImageView(cell, textures.back(), path, cells[i].mode,
+            auto* view = new LutImageView(cell, textures.back(), localEntry(path, cells[i].mode),
                                           cells[i].selected);
             view->setCallbackFilePath([this](std::string chosen) { selections.push_back(chosen); });
             view->setCallback([this, i] { activations.push_back(static_cast<int>(i)); });
@@ -282,12 +290,41 @@ TEST_F(LutGrid, ScrollsToTheCurrentCell) {
     EXPECT_LT(top + views[15]->height(), panel->absolutePosition().y() + panel->height());
 }
 
+TEST_F(LutGrid, AScrolledGridDrawsOnlyInsideItsPanel) {
+    build(1000, 700, std::vector<Cell>(30, Cell{EntryCube, false}));
+    auto* panel = dynamic_cast<toolkit::VScrollPanel*>(window->childAt(1));
+    ASSERT_NE(panel, nullptr);
+    // Scrolled so that a row of cells lies partly above the panel, under the toolbar.
+    const int panelTop = panel->absolutePosition().y();
+    LutImageView* cut = nullptr;
+    for (float s = 0.05f; s < 1.0f && !cut; s += 0.01f) {
+        panel->setScroll(s);
+        toolkit::drawall();
+        for (LutImageView* view : views)
+            if (view->absolutePosition().y() + 20 < panelTop && view->absolutePosition().y() + view->height() > panelTop + 20)
+                cut = view;
+    }
+    ASSERT_NE(cut, nullptr);
+    nanogui::pickedLut = cut;
+    const Framebuffer fb = render(screen);
+    const Vector2i p = cut->absolutePosition();
+    for (int y = std::max(p.y(), 0); y < panelTop; ++y)
+        for (int x : {p.x() + 2, p.x() + 159}) {
+            const Rgba above = fb.at(x, y);
+            EXPECT_FALSE(isRed(above) || isBlue(above) || isWhite(above)) << x << ", " << y;
+        }
+    // Inside the panel the cell still shows, frame and all.
+    EXPECT_TRUE(isWhite(fb.at(p.x() + 2, panelTop + 10)));
+    EXPECT_TRUE(isBlue(fb.at(p.x() + 159, p.y() + 140)));
+    nanogui::pickedLut = nullptr;
+}
+
 using LutImageViewAlone = GuiTest;
 
 TEST_F(LutImageViewAlone, OutsideAWindowDrawsNothing) {
     auto* screen = makeScreen(400, 300);
     nanogui::ref<toolkit::Widget> loose = new toolkit::Widget(nullptr);
-    auto* view = new LutImageView(loose.get(), makeThumbnailTexture(), "/x.cube", EntryCube, false);
+    auto* view = new LutImageView(loose.get(), makeThumbnailTexture(), localEntry("/x.cube", EntryCube), false);
     view->draw(screen->nvgContext());
     EXPECT_EQ(view->size(), Vector2i(0, 0));
     EXPECT_EQ(view->preferredSize(nullptr), Vector2i(0, 0));

@@ -168,7 +168,7 @@ TEST(Settings, AMissValueRewritesTheFileWithTheSameLines)
 
     // The application's values are read, and survive the plug-in's own writes.
     EXPECT_EQ(getValueFromReg("ProgramPath", false), "/Applications/Huemill.app/Contents/MacOS/HuemillMac");
-    setMarkerFolder("/Users/me/LUTs/");
+    EXPECT_TRUE(setMarkerFolder("/Users/me/LUTs/"));
     saveLoginPassword("me@example.com", "pw");
     EXPECT_EQ(home.read(),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
@@ -187,7 +187,7 @@ TEST(Settings, WritersReplaceEveryLineHoldingTheirName)
 {
     SettingsHome home;
     home.write(templateHead + valueLine("FavoriteLUTFolder", "") + templateTail);
-    setMarkerFolder("/Users/me/LUTs/");
+    EXPECT_TRUE(setMarkerFolder("/Users/me/LUTs/"));
     EXPECT_EQ(home.read(), templateHead + valueLine("FavoriteLUTFolder", "/Users/me/LUTs/") + templateTail);
     EXPECT_EQ(getMarkerFolder(), "/Users/me/LUTs/");
 
@@ -263,7 +263,7 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         SettingsHome home;
         home.write("");
         EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
-        setMarkerFolder("/x/");
+        EXPECT_FALSE(setMarkerFolder("/x/"));
         saveLoginPassword("a", "b");
         EXPECT_EQ(getMarkerFolder(), "");
         EXPECT_EQ(home.read(), "");
@@ -274,7 +274,7 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         const std::string original = templateHead + valueLine("FavoriteLUTFolder", "/old/") + templateTail;
         home.write(original);
         std::filesystem::create_directory(home.temporary());
-        setMarkerFolder("/new/");
+        EXPECT_FALSE(setMarkerFolder("/new/"));
         saveLoginPassword("a", "b");
         EXPECT_EQ(home.read(), original);
         EXPECT_EQ(getMarkerFolder(), "/old/");
@@ -283,7 +283,7 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
     {
         SettingsHome home(false);
         EXPECT_EQ(getMarkerFolder(), "");
-        setMarkerFolder("/x/");
+        EXPECT_FALSE(setMarkerFolder("/x/"));
         saveLoginPassword("a", "b");
         EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
         EXPECT_FALSE(fileExists(home.folder()));
@@ -305,7 +305,7 @@ TEST(Settings, WithoutHomeNothingIsReadOrWritten)
         ScopedEnv noHome("HOME", value);
         EXPECT_EQ(getMarkerFolder(), "");
         EXPECT_EQ(readValueFromReg("FavoriteLUTFolder"), "");
-        setMarkerFolder("/changed/");
+        EXPECT_FALSE(setMarkerFolder("/changed/"));
         saveLoginPassword("a", "b");
         EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
         EXPECT_EQ(getPresetsPath(), "");

@@ -1,4 +1,4 @@
-#include "effect/PresetText.h"
+#include "support/PresetText.h"
 
 #include <gtest/gtest.h>
 
