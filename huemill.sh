@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config python3 openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libcrypto++-dev nlohmann-json3-dev liblodepng-dev libstb-dev
-  libeigen3-dev libglfw3-dev libgl-dev libmrpt-nanogui-dev
+  libeigen3-dev libglfw3-dev libgl-dev libx11-dev libmrpt-nanogui-dev
   ocl-icd-opencl-dev opencl-clhpp-headers pocl-opencl-icd libhwy-dev
   zenity xvfb xauth libgl1-mesa-dri xdotool imagemagick
 )
