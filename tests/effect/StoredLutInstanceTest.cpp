@@ -204,9 +204,10 @@ TEST_F(StoredLut, StoredTextThatHoldsNoTableOfItsSizeNeverBecomesALut)
         ASSERT_TRUE(instance);
         const std::vector<std::string> boxes = desktop.messageBoxes();
         ASSERT_EQ(boxes.size(), boxesBefore + (c.reported ? 1 : 0));
-        if (c.reported)
+        if (c.reported) {
             EXPECT_EQ(boxes.back(), "Error: Error reading LUT from preset in HUEMILL OFX Plugin. LUT Size expected: " +
                                         std::to_string(c.dimSize));
+        }
         if (c.file == fallback) {
             EXPECT_TRUE(rendersThrough(*instance, makeLut(tableOfFile(fallback), 2)));
             EXPECT_EQ(text(*instance, "lut"), storedTextOf(tableOfFile(fallback)));
