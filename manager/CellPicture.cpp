@@ -1,6 +1,8 @@
 #include "manager/CellPicture.h"
 
 #include "lut/LutInterpolation.h"
+#include "manager/EntryMode.h"
+#include "manager/ListingEntries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,4 +82,14 @@ std::vector<std::uint8_t> lutPicture(const CellFrame& frame, const Lut& lut) {
         for (int c = 0; c < 3; ++c)
             picture[4 * i + c] = toByte(looked[channels * i + c]);
     return picture;
+}
+
+void takeLutPicture(ListingEntry& entry, const CellFrame& frame, const Lut& lut) {
+    if (lut.getDimSize() < 1) {
+        entry.mode = EntryFailed;
+        return;
+    }
+    entry.picture = lutPicture(frame, lut);
+    entry.pictureWidth = frame.width;
+    entry.pictureHeight = frame.height;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ListingEntry;
+
 // The frame a listing shows through every LUT, with the thumbnail's components: floats when the
 // thumbnail holds floats, else 8-bit.
 struct CellFrame {
@@ -24,3 +26,6 @@ CellFrame cellFrame(const void* thumbnail, bool floats, int width, int height, i
 // frame.width × frame.height opaque RGBA 8-bit pixels, rows in the frame's order; empty for an
 // empty frame or a LUT without table.
 std::vector<std::uint8_t> lutPicture(const CellFrame& frame, const Lut& lut);
+
+// Gives a LUT entry its picture through lut; a LUT without table marks the entry failed instead.
+void takeLutPicture(ListingEntry& entry, const CellFrame& frame, const Lut& lut);

@@ -189,14 +189,7 @@ void LutGallery::releaseTextures(std::vector<ListingEntry>& entries) {
 
 void LutGallery::makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const {
     if (entry.mode == EntryCube || entry.mode == Entry3dl) {
-        const Lut lut = api->downloadLut(entry.id);
-        if (lut.getDimSize() < 1) {
-            entry.mode = EntryFailed;
-            return;
-        }
-        entry.picture = lutPicture(frame, lut);
-        entry.pictureWidth = frame.width;
-        entry.pictureHeight = frame.height;
+        takeLutPicture(entry, frame, api->downloadLut(entry.id));
         return;
     }
     if (entry.mode == EntryFolder || entry.mode == EntryLink) {

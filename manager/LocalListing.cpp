@@ -37,13 +37,7 @@ void LocalListing::make(std::size_t index) {
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }
-    if (lut.getDimSize() < 1) {
-        entry.mode = EntryFailed;
-        return;
-    }
-    entry.picture = lutPicture(frame, lut);
-    entry.pictureWidth = frame.width;
-    entry.pictureHeight = frame.height;
+    takeLutPicture(entry, frame, lut);
 }
 
 bool LocalListing::take(const std::function<void(std::size_t)>& progress, std::size_t most) {
