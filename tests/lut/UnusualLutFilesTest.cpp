@@ -14,14 +14,19 @@
 
 namespace {
 
-std::vector<std::string> allLines(const std::string& path)
+std::vector<std::string> linesLeft(LineReader& reader)
 {
-    LineReader reader(path);
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.next(line))
         lines.emplace_back(line);
     return lines;
+}
+
+std::vector<std::string> allLines(const std::string& path)
+{
+    LineReader reader(path);
+    return linesLeft(reader);
 }
 
 TEST(UnusualLutFiles, EndPromptlyWithTheEmptyLut)
@@ -55,11 +60,7 @@ TEST(UnusualLutFiles, AFileIsReadNoFurtherThanItsSizeWhenOpened)
     ASSERT_TRUE(reader.isOpen());
     writeFile(path, "LUT_3D_SIZE 2\n0 0 0\n1 1 1\nmore\n");  // the copy goes on after opening
 
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (reader.next(line))
-        lines.emplace_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"LUT_3D_SIZE 2", "0 0 0"}));
+    EXPECT_EQ(linesLeft(reader), (std::vector<std::string>{"LUT_3D_SIZE 2", "0 0 0"}));
 }
 
 TEST(UnusualLutFiles, LinesOfEveryLengthAreCutWhole)

@@ -14,11 +14,22 @@
 
 extern char** environ;
 
-NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
+namespace {
+
+// A copy of sleep under the name asked for: a process that runs it is listed under that name.
+std::string sleepCalled(const ScratchDir& dir, const std::string& name)
 {
     const std::string program = dir.file(name);
     std::filesystem::copy_file("/bin/sleep", program);
     chmod(program.c_str(), 0755);
+    return program;
+}
+
+}  // namespace
+
+NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
+{
+    const std::string program = sleepCalled(dir, name);
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
     // Outliving a test that dies, it must not hold ctest's output open.
     posix_spawn_file_actions_t actions;
@@ -36,9 +47,7 @@ NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name)
 
 NamedProcess::NamedProcess(const ScratchDir& dir, const std::string& name, uid_t owner)
 {
-    const std::string program = dir.file(name);
-    std::filesystem::copy_file("/bin/sleep", program);
-    chmod(program.c_str(), 0755);
+    const std::string program = sleepCalled(dir, name);
     chmod(dir.path().c_str(), 0755);
     id = fork();
     if (id == 0) {
