@@ -144,13 +144,14 @@ void LutGallery::takeListing() {
     bool done = false, failed = false;
     std::optional<std::size_t> last;
     try {
+        std::vector<ListingEntry>& entries = listing->entries();
+        const std::size_t before = entries.size();
         done = listing->take([&](std::size_t i) { last = i; }, kTakenPerDrawing);
         // Each picture goes into its texture at once: the pictures do not pile up in memory.
-        for (ListingEntry& entry : listing->entries())
-            if (!entry.texture) {
-                entry.texture = cellTexture(entry);
-                entry.picture = std::vector<std::uint8_t>();
-            }
+        for (std::size_t i = before; i < entries.size(); ++i) {
+            entries[i].texture = cellTexture(entries[i]);
+            entries[i].picture = std::vector<std::uint8_t>();
+        }
         if (last)
             setProgress(*last, listing->count());
     } catch (...) {
