@@ -112,8 +112,7 @@ void LutGallery::loading() {
 void LutGallery::listOnline(std::vector<ListingEntry>& entries) {
     const nlohmann::json listing = api->lutBrowse(location[0].c_str());
     showAccount("Email: ");
-    const CellFrame frame =
-        cellFrame(getThumbPixels(), hasFloatThumbnail(), thumbWidth, thumbHeight, channels);
+    const CellFrame frame = thumbnailFrame();
     const std::size_t count = listing.is_array() ? listing.size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         // An entry without what its kind needs cannot be listed; the others still are.
@@ -133,9 +132,12 @@ void LutGallery::startLocalListing() {
     // The toolbar stays enabled: going elsewhere ends the listing.
     loading();
     listing = std::make_unique<LocalListing>(
-        findFiltersAndFolders(location[0]), location[0], location[2],
-        cellFrame(getThumbPixels(), hasFloatThumbnail(), thumbWidth, thumbHeight, channels),
+        findFiltersAndFolders(location[0]), location[0], location[2], thumbnailFrame(),
         [] { glfwPostEmptyEvent(); });
+}
+
+CellFrame LutGallery::thumbnailFrame() const {
+    return cellFrame(getThumbPixels(), hasFloatThumbnail(), thumbWidth, thumbHeight, channels);
 }
 
 void LutGallery::takeListing() {
@@ -144,13 +146,14 @@ void LutGallery::takeListing() {
     bool done = false, failed = false;
     std::optional<std::size_t> last;
     try {
+        std::vector<ListingEntry>& entries = listing->entries();
+        const std::size_t before = entries.size();
         done = listing->take([&](std::size_t i) { last = i; }, kTakenPerDrawing);
         // Each picture goes into its texture at once: the pictures do not pile up in memory.
-        for (ListingEntry& entry : listing->entries())
-            if (!entry.texture) {
-                entry.texture = cellTexture(entry);
-                entry.picture = std::vector<std::uint8_t>();
-            }
+        for (std::size_t i = before; i < entries.size(); ++i) {
+            entries[i].texture = cellTexture(entries[i]);
+            entries[i].picture = std::vector<std::uint8_t>();
+        }
         if (last)
             setProgress(*last, listing->count());
     } catch (...) {

@@ -9,7 +9,6 @@
 #include "manager/OrderedWork.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -129,6 +129,8 @@ private:
     void stopListing();
     // Deletes the textures made ahead for entries that got no cell.
     static void releaseTextures(std::vector<ListingEntry>& entries);
+    // The frame thumbnail as every cell of a listing shows it through its LUT.
+    CellFrame thumbnailFrame() const;
     void makeOnlinePicture(ListingEntry& entry, const CellFrame& frame) const;
     void setProgress(std::size_t index, std::size_t count);
     // repaint: draw the page at once (not from inside a drawing).

@@ -19,6 +19,17 @@ namespace {
 
 using Captions = std::vector<std::string>;
 
+// The fields a pointer event (motion or button) needs to reach window at p.
+template <typename PointerEvent>
+void placePointer(PointerEvent& event, int type, Display* display, Window window, const nanogui::Vector2i& p) {
+    event.type = type;
+    event.display = display;
+    event.window = window;
+    event.x = p.x();
+    event.y = p.y();
+    event.same_screen = True;
+}
+
 // Left clicks at the widget's centre, given as a user's are: queued in the X server together,
 // then read and handled by the window in one go.
 void queueClicks(nanogui::Screen* screen, nanogui::Widget* widget, int clicks) {
@@ -27,24 +38,14 @@ void queueClicks(nanogui::Screen* screen, nanogui::Widget* widget, int clicks) {
     // The toolkit moves the pointer's point by (−1, −2).
     const nanogui::Vector2i p = widget->absolutePosition() + widget->size() / 2 + nanogui::Vector2i(1, 2);
     XEvent motion{};
-    motion.xmotion.type = MotionNotify;
-    motion.xmotion.display = display;
-    motion.xmotion.window = window;
-    motion.xmotion.x = p.x();
-    motion.xmotion.y = p.y();
-    motion.xmotion.same_screen = True;
+    placePointer(motion.xmotion, MotionNotify, display, window, p);
     XSendEvent(display, window, False, 0, &motion);
     for (int i = 0; i < clicks; ++i)
         for (const int type : {ButtonPress, ButtonRelease}) {
             XEvent button{};
-            button.xbutton.type = type;
-            button.xbutton.display = display;
-            button.xbutton.window = window;
-            button.xbutton.x = p.x();
-            button.xbutton.y = p.y();
+            placePointer(button.xbutton, type, display, window, p);
             button.xbutton.button = Button1;
             button.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            button.xbutton.same_screen = True;
             XSendEvent(display, window, False, 0, &button);
         }
     // Every event sent is queued once the server has answered.
