@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/ProcessMemory.h"
 #include "hwy/targets.h"
 #include "lut/Lut.h"
 #include "lut/LutInterpolation.h"
@@ -92,18 +93,6 @@ std::vector<float> gradedTable()
     return table;
 }
 
-// A /proc/self/status value in KiB ("VmRSS", "VmHWM").
-long statusKiB(const char* name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(name) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
 // Peak resident memory while work runs, above what was resident before, in MiB (-1 when the
 // system cannot reset the peak).
 double peakGrowthMiB(const std::function<void()>& work)
@@ -114,9 +103,9 @@ double peakGrowthMiB(const std::function<void()>& work)
         if (!reset.flush())
             return -1.0;
     }
-    const long before = statusKiB("VmRSS");
+    const long before = processStatusKb("VmRSS");
     work();
-    return (statusKiB("VmHWM") - before) / 1024.0;
+    return (processStatusKb("VmHWM") - before) / 1024.0;
 }
 
 // A file without line ends is one line: reading it must take time and memory in proportion to

@@ -6,6 +6,7 @@
 // then of 2,000 such LUTs and closes it once the grid is up; each size runs in a process of its
 // own (this program started again), measured by the kernel's high-water mark (VmHWM).
 #include "GalleryDriver.h"
+#include "bench/ProcessMemory.h"
 #include "manager/LutGallery.h"
 #include "tests/host/EventPump.h"
 #include "tests/testutil/ScratchDir.h"
@@ -85,17 +86,6 @@ bool gridShown()
     return screen && gallery::showsGrid(screen) && !gallery::progressLabel(screen);
 }
 
-// The kernel's high-water mark of this process's resident memory, in kB; -1 when unknown.
-long peakResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 // The child of one memory run: opens the window on the folder, closes it once the grid is up and
 // prints the cells it showed.
 int listOnce(const std::string& folder)
@@ -110,7 +100,7 @@ int listOnce(const std::string& folder)
         return true;
     });
     gallery->start((folder + "/" + lutName(0)).c_str());
-    std::printf("%zu %ld\n", cells, peakResidentKb());
+    std::printf("%zu %ld\n", cells, processStatusKb("VmHWM"));
     return 0;
 }
 
