@@ -42,8 +42,14 @@ std::string whyNotOpened(int error)
     }
 }
 
+// Permissions beyond the owner's reading and writing: others may reach the file.
+bool wide(mode_t mode)
+{
+    return (mode & 07777 & ~mode_t(0600)) != 0;
+}
+
 // Why the open file must not be used; empty when it may. Tells whether others may reach it.
-std::string whyRefused(int fd, bool& wide)
+std::string whyRefused(int fd, bool& isWide)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0)
@@ -57,7 +63,7 @@ std::string whyRefused(int fd, bool& wide)
     // Another name elsewhere could make a write here change a file of ours in another folder.
     if (info.st_nlink != 1)
         return "it has other names (hard links)";
-    wide = (info.st_mode & 07777 & ~mode_t(0600)) != 0;
+    isWide = wide(info.st_mode);
     // Opened without waiting; reads and writes may wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
@@ -156,6 +162,13 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 }  // namespace
 
+bool othersMayReachOwnFile(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+           wide(info.st_mode);
+}
+
 int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report, WideFile keep)
 {
     int fd;
@@ -169,9 +182,9 @@ int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport rep
         return -1;
     }
 
-    bool wide = false;
-    std::string why = whyRefused(fd, wide);
-    if (why.empty() && wide) {
+    bool isWide = false;
+    std::string why = whyRefused(fd, isWide);
+    if (why.empty() && isWide) {
         if (access == OwnFileAccess::Read || keep == WideFile::NarrowInPlace) {
             why = narrow(fd);
         } else {

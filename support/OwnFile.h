@@ -34,3 +34,7 @@ enum class WideFile {
 int openOwnFile(const std::string& path, OwnFileAccess access,
                 RefusalReport report = RefusalReport::TraceLogAndStandardError,
                 WideFile keep = WideFile::Replace);
+
+// Whether a file of ours that others may read or write stands at path (not followed): one that
+// openOwnFile replaces or narrows. A hint for choosing keep only; the opened file is checked again.
+bool othersMayReachOwnFile(const std::string& path);
