@@ -101,16 +101,8 @@ std::string copyContent(int from, int to)
             return "it cannot be copied: " + errorText(errno);
         if (got == 0)
             break;
-        if (!allZero(buffer.data(), size_t(got))) {
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t put = ::pwrite(to, buffer.data() + done, size_t(got - done), offset + done);
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    return "its copy cannot be written: " + errorText(errno);
-                done += put;
-            }
-        }
+        if (!allZero(buffer.data(), size_t(got)) && !writeAllAt(to, buffer.data(), size_t(got), offset))
+            return "its copy cannot be written: " + errorText(errno);
         offset += got;
     }
     if (::ftruncate(to, offset) != 0)
@@ -161,6 +153,21 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 }
 
 }  // namespace
+
+bool writeAllAt(int fd, const void* data, size_t size, off_t offset)
+{
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(fd, bytes + done, size - done, offset + off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += size_t(put);
+    }
+    return true;
+}
 
 bool othersMayReachOwnFile(const std::string& path)
 {
