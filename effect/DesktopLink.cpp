@@ -30,9 +30,12 @@ std::string notAnOption(const std::string& path)
 }
 
 // The command line as a shell would have read it; only ever traced.
-std::string commandText(const std::string& program, const std::string& path, bool modal)
+std::string commandText(const std::vector<std::string>& arguments, bool modal)
 {
-    return program + " -plugin " + (path.empty() ? "" : path + " ") + (modal ? "" : "&");
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += argument + " ";
+    return text + (modal ? "" : "&");
 }
 
 }  // namespace
@@ -101,12 +104,11 @@ bool startHuemill(const std::string& path, bool modal)
         return false;
 
     // Each argument reaches the application as it is: no shell reads the path.
-    const std::string handedPath = notAnOption(path);
     std::vector<std::string> arguments = {programPath, "-plugin"};
-    if (!handedPath.empty())
-        arguments.push_back(handedPath);
+    if (!path.empty())
+        arguments.push_back(notAnOption(path));
 
-    OFX::Log::print(" Running Huemill: %s", commandText(programPath, handedPath, modal).c_str());
+    OFX::Log::print(" Running Huemill: %s", commandText(arguments, modal).c_str());
     bool started;
     int status;
     if (modal) {

@@ -116,7 +116,7 @@ void GainPlugin::takePublishedLutNow(bool enableButton)
     if (!taken)
         return;
     if (enableButton)
-        tryHostCall("setEnabled", kParamUpdateLut, [this] { update3dlut->setEnabled(true); });
+        tryHostCall([this] { update3dlut->setEnabled(true); });
 
     LutReplacement replacing(lutUsable);
     const Lut& lutNow = taken->lut;
@@ -125,21 +125,21 @@ void GainPlugin::takePublishedLutNow(bool enableButton)
     const bool presetTaken = saveSettings(lutNow.getData(), unsigned(lutNow.getDimSize()), lutNow.getInputRange0(),
                                           lutNow.getInputRange1());
     if (!presetTaken)
-        tryHostCall("updatePresetInfo", kParamPresetInfo, [this] { updatePresetInfo(0); });
+        tryHostCall([this] { updatePresetInfo(0); });
 
-    const bool inBlock = tryHostCall("beginEditBlock", "Test", [this] { beginEditBlock("Test"); });
+    const bool inBlock = tryHostCall([this] { beginEditBlock("Test"); });
     if (!modal) {
         // A new value of "error", which evaluates on change, makes the host render again. A host
         // that does not animate it refuses the key-frame calls; the plain value still changes.
-        tryHostCall("setValueAtTime", kParamError, [this] { error->setValueAtTime(0.0, std::rand()); });
-        tryHostCall("deleteAllKeys", kParamError, [this] { error->deleteAllKeys(); });
-        tryHostCall("setValueAtTime", kParamError, [this] { error->setValueAtTime(86400.0, std::rand()); });
+        tryHostCall([this] { error->setValueAtTime(0.0, std::rand()); });
+        tryHostCall([this] { error->deleteAllKeys(); });
+        tryHostCall([this] { error->setValueAtTime(86400.0, std::rand()); });
         trySetValue(error, std::rand());
-        tryHostCall("setIsSecret", kParamError, [this] { error->setIsSecret(true); });
+        tryHostCall([this] { error->setIsSecret(true); });
     }
     trySetValue(lutedittext, "Huemill " + taken->title);
     if (inBlock)
-        tryHostCall("endEditBlock", "Test", [this] { endEditBlock(); });
+        tryHostCall([this] { endEditBlock(); });
 }
 
 void GainPlugin::openHuemill(double time)

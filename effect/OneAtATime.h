@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -18,10 +17,10 @@ public:
     void run(Job job);
 
 private:
+    // The next job, or nothing; nothing also gives up the turn.
     Job next();
-    bool idle();
 
-    std::atomic<bool> running{false};
-    std::mutex queueMutex;  // held only to hand a job in or out
+    std::mutex queueMutex;  // held only to hand a job in or out, and to take or give up the turn
+    bool running = false;
     std::deque<Job> queue;
 };

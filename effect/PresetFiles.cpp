@@ -73,18 +73,9 @@ char* ReadAllBytes(const char* path, uint32_t* size)
 
 bool writePrivateFile(const std::string& path, const void* data, size_t size)
 {
-    const char* bytes = static_cast<const char*>(data);
     const int fd = openOwnFile(path, OwnFileAccess::Rewrite);
     if (fd < 0)
         return false;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            break;
-        done += static_cast<size_t>(put);
-    }
-    return ::close(fd) == 0 && done == size;
+    const bool whole = writeAllAt(fd, data, size, 0);
+    return ::close(fd) == 0 && whole;
 }

@@ -10,7 +10,6 @@
 #include "effect/DesktopExchange.h"
 #include "effect/HostCall.h"
 #include "effect/LutReplacement.h"
-#include "effect/ParamNames.h"
 #include "effect/PresetFiles.h"
 #include "support/PresetText.h"
 #include "effect/ScopeExit.h"
@@ -124,7 +123,7 @@ bool GainPlugin::pickUpSavedPreset()
     writePrivateFile(tmpDir + "base64frompreset_store" + std::to_string(id) + ".uue", encoded.data(),
                      encoded.size());
     trySetValue(preset, std::to_string(size) + " " + encoded);
-    tryHostCall("updatePresetInfo", kParamPresetInfo, [&] { updatePresetInfo(size); });
+    tryHostCall([&] { updatePresetInfo(size); });
     return true;
 }
 
@@ -151,7 +150,7 @@ void GainPlugin::makeChosenLutCurrent(const std::string& name, const std::string
         currentLut = chosen;
     const Lut now = currentLut.get();
     saveSettings(now.getData(), unsigned(std::max(now.getDimSize(), 0)), now.getInputRange0(), now.getInputRange1());
-    tryHostCall("updatePresetInfo", kParamPresetInfo, [this] { updatePresetInfo(0); });
+    tryHostCall([this] { updatePresetInfo(0); });
 }
 
 void GainPlugin::updatePresetInfo(size_t presetBytes)

@@ -42,8 +42,14 @@ std::string whyNotOpened(int error)
     }
 }
 
+// Permissions beyond the owner's reading and writing: others may reach the file.
+bool wide(mode_t mode)
+{
+    return (mode & 07777 & ~mode_t(0600)) != 0;
+}
+
 // Why the open file must not be used; empty when it may. Tells whether others may reach it.
-std::string whyRefused(int fd, bool& wide)
+std::string whyRefused(int fd, bool& isWide)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0)
@@ -57,7 +63,7 @@ std::string whyRefused(int fd, bool& wide)
     // Another name elsewhere could make a write here change a file of ours in another folder.
     if (info.st_nlink != 1)
         return "it has other names (hard links)";
-    wide = (info.st_mode & 07777 & ~mode_t(0600)) != 0;
+    isWide = wide(info.st_mode);
     // Opened without waiting; reads and writes may wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
@@ -95,16 +101,8 @@ std::string copyContent(int from, int to)
             return "it cannot be copied: " + errorText(errno);
         if (got == 0)
             break;
-        if (!allZero(buffer.data(), size_t(got))) {
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t put = ::pwrite(to, buffer.data() + done, size_t(got - done), offset + done);
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    return "its copy cannot be written: " + errorText(errno);
-                done += put;
-            }
-        }
+        if (!allZero(buffer.data(), size_t(got)) && !writeAllAt(to, buffer.data(), size_t(got), offset))
+            return "its copy cannot be written: " + errorText(errno);
         offset += got;
     }
     if (::ftruncate(to, offset) != 0)
@@ -156,6 +154,28 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 }  // namespace
 
+bool writeAllAt(int fd, const void* data, size_t size, off_t offset)
+{
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(fd, bytes + done, size - done, offset + off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += size_t(put);
+    }
+    return true;
+}
+
+bool othersMayReachOwnFile(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+           wide(info.st_mode);
+}
+
 int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report, WideFile keep)
 {
     int fd;
@@ -169,9 +189,9 @@ int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport rep
         return -1;
     }
 
-    bool wide = false;
-    std::string why = whyRefused(fd, wide);
-    if (why.empty() && wide) {
+    bool isWide = false;
+    std::string why = whyRefused(fd, isWide);
+    if (why.empty() && isWide) {
         if (access == OwnFileAccess::Read || keep == WideFile::NarrowInPlace) {
             why = narrow(fd);
         } else {

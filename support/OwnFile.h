@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 // Files at fixed names in the shared temporary folder (the trace log, the files shared with the
@@ -34,3 +36,11 @@ enum class WideFile {
 int openOwnFile(const std::string& path, OwnFileAccess access,
                 RefusalReport report = RefusalReport::TraceLogAndStandardError,
                 WideFile keep = WideFile::Replace);
+
+// Whether a file of ours that others may read or write stands at path (not followed): one that
+// openOwnFile replaces or narrows. A hint for choosing keep only; the opened file is checked again.
+bool othersMayReachOwnFile(const std::string& path);
+
+// Writes all size bytes of data at offset, going on after interruptions: false when the file
+// took fewer (errno tells why).
+bool writeAllAt(int fd, const void* data, size_t size, off_t offset);
