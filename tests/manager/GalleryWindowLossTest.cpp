@@ -86,10 +86,18 @@ bool isOurLutManager(Display* display, Window window) {
     return ours;
 }
 
+// Another test process's window may go between the listing and a look at it: that error of the
+// outside connection is no failure.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // Destroys the LUT Manager's X window through a connection of its own, as another client would.
 void destroyFromOutside() {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
+    // Handlers are the process's: the window's own is back before its connection reads again.
+    const XErrorHandler previous = XSetErrorHandler(ignoreError);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -104,6 +112,7 @@ void destroyFromOutside() {
     }
     XSync(other, False);
     XCloseDisplay(other);
+    XSetErrorHandler(previous);
     EXPECT_EQ(destroyed, 1);
 }
 
@@ -150,6 +159,9 @@ protected:
 };
 
 TEST_F(WindowLoss, DestroyedWhileAFolderIsListed) {
+    // More entries than a drawing takes: however fast they are made, a progress page is drawn.
+    for (int i = 0; i < 100; ++i)
+        writeFile(dir.file("junk" + std::to_string(i) + ".cube"), "not a LUT\n");
     bool destroyed = false;
     testhost::setFrameWatcher([&](GLFWwindow*) {
         nanogui::Screen* screen = gallery::screen();
