@@ -60,8 +60,8 @@ GainPluginFactory::GainPluginFactory()
 
 void GainPluginFactory::load()
 {
-    // The watcher and the reaper of a modeless launch run our code on their own threads and may
-    // outlive an unload.
+    // The watcher, the reaper of a modeless launch and LUT Manager listing workers left in a
+    // stalled read run our code on their own threads and may outlive an unload.
     if (!huemill::platform::keepThisBinaryLoaded())
         OFX::Log::print("load: the bundle could not be kept loaded");
 }

@@ -15,14 +15,11 @@ constexpr std::size_t kAhead = 4 * kThreads;
 LocalListing::LocalListing(std::vector<std::string> names, const std::string& folder,
                            const std::string& separator, CellFrame frame,
                            std::function<void()> ready)
-    : names(std::move(names)),
-      prefix(folder + separator),
-      frame(std::move(frame)),
-      made(this->names.size()),
-      work(this->names.size(), kThreads, kAhead, [this](std::size_t i) { make(i); },
-           std::move(ready)) {}
+    : listed(std::make_shared<Folder>(std::move(names), folder + separator, std::move(frame))),
+      work(this->listed->names.size(), kThreads, kAhead,
+           [data = this->listed](std::size_t i) { data->make(i); }, std::move(ready)) {}
 
-void LocalListing::make(std::size_t index) {
+void LocalListing::Folder::make(std::size_t index) {
     ListingEntry& entry = made[index];
     entry.name = names[index];
     entry.path = prefix + entry.name;
@@ -43,8 +40,8 @@ void LocalListing::make(std::size_t index) {
 bool LocalListing::take(const std::function<void(std::size_t)>& progress, std::size_t most) {
     return work.take([&](std::size_t i) {
         // Only entries not yet taken are held in made.
-        ListingEntry entry = std::move(made[i]);
-        made[i] = ListingEntry();
+        ListingEntry entry = std::move(listed->made[i]);
+        listed->made[i] = ListingEntry();
         if (entry.mode != EntryFailed)
             taken.push_back(std::move(entry));
         progress(i);

@@ -1,14 +1,16 @@
 #pragma once
 // A local folder's entries made in the background while the window's loop goes on: each LUT read
 // and drawn through on worker threads, one table per worker at a time, and taken back on the
-// window's thread in folder order as they come. Stopping (or destroying) it drops every entry not
-// begun; workers look for the stop between entries.
+// window's thread in folder order as they come. Stopping (or destroying) it drops every entry
+// and returns at once: a worker inside a read (a share whose server went away) finishes on its
+// own with data of its own, and what it made is dropped.
 
 #include "manager/CellPicture.h"
 #include "manager/ListingEntries.h"
 #include "manager/OrderedWork.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ public:
     LocalListing(std::vector<std::string> names, const std::string& folder,
                  const std::string& separator, CellFrame frame, std::function<void()> ready);
 
-    std::size_t count() const { return names.size(); }
+    std::size_t count() const { return listed->names.size(); }
     // Takes the entries made since the last call, in folder order and at most `most` of them,
     // into entries() (LUTs that do not load are left out), and calls progress(index) after each.
     // Answers whether every entry has been taken; rethrows a failure of an entry at its turn.
@@ -30,13 +32,21 @@ public:
     void stop() { work.stop(); }
 
 private:
-    void make(std::size_t index);
+    // What the workers read and fill; theirs as long as one of them runs.
+    struct Folder {
+        Folder(std::vector<std::string> names, std::string prefix, CellFrame frame)
+            : names(std::move(names)), prefix(std::move(prefix)), frame(std::move(frame)),
+              made(this->names.size()) {}
 
-    const std::vector<std::string> names;
-    const std::string prefix;
-    const CellFrame frame;
-    std::vector<ListingEntry> made;
+        std::vector<std::string> names;
+        std::string prefix;
+        CellFrame frame;
+        std::vector<ListingEntry> made;
+
+        void make(std::size_t index);
+    };
+
+    const std::shared_ptr<Folder> listed;
     std::vector<ListingEntry> taken;
-    // Last: its workers stop before the data they fill goes.
     OrderedWork work;
 };

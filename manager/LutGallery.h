@@ -125,7 +125,7 @@ private:
     // back; finished: the listing went through.
     void finishListing(std::vector<ListingEntry>& entries, bool finished, bool repaint);
     void takeListing();
-    // Drops a local listing in progress and what it has not made yet.
+    // Drops a local listing in progress and what it has not made yet, at once.
     void stopListing();
     // Deletes the textures made ahead for entries that got no cell.
     static void releaseTextures(std::vector<ListingEntry>& entries);

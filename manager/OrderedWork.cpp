@@ -1,20 +1,43 @@
 #include "manager/OrderedWork.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Shared by the owner and the workers: whoever ends last frees it.
+struct OrderedWork::State {
+    State(std::size_t count, std::size_t ahead, Work work, std::function<void()> ready)
+        : count(count), ahead(ahead), work(std::move(work)), ready(std::move(ready)),
+          finished(count, 0), failures(count) {}
+
+    const std::size_t count;
+    const std::size_t ahead;
+    const Work work;
+    const std::function<void()> ready;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;   // the next item a worker begins
+    std::size_t taken = 0;  // the next item to take
+    bool stopping = false;
+    std::vector<char> finished;
+    std::vector<std::exception_ptr> failures;
+    // Held around each call of ready, so that none runs once stop() has returned.
+    std::mutex readyMutex;
+    bool silenced = false;
+};
 
 OrderedWork::OrderedWork(std::size_t count, unsigned maxThreads, std::size_t ahead, Work work,
                          std::function<void()> ready)
-    : count(count),
-      ahead(std::max<std::size_t>(1, ahead)),
-      work(std::move(work)),
-      ready(std::move(ready)),
-      finished(count, 0),
-      failures(count) {
+    : state(std::make_shared<State>(count, std::max<std::size_t>(1, ahead), std::move(work),
+                                    std::move(ready))) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({count, hardware, std::max(1u, maxThreads)});
     try {
         for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back(&OrderedWork::workOn, this);
+            std::thread(&OrderedWork::workOn, state).detach();
     } catch (...) {
         stop();
         throw;
@@ -25,47 +48,52 @@ OrderedWork::~OrderedWork() {
     stop();
 }
 
-void OrderedWork::workOn() {
+void OrderedWork::workOn(const std::shared_ptr<State>& state) {
+    State& s = *state;
     for (;;) {
         std::size_t item;
         {
-            std::unique_lock<std::mutex> hold(mutex);
-            changed.wait(hold, [&] { return stopping || next == count || next < taken + ahead; });
-            if (stopping || next == count)
+            std::unique_lock<std::mutex> hold(s.mutex);
+            s.changed.wait(hold, [&] { return s.stopping || s.next == s.count || s.next < s.taken + s.ahead; });
+            if (s.stopping || s.next == s.count)
                 return;
-            item = next++;
+            item = s.next++;
         }
         std::exception_ptr failure;
         try {
-            work(item);
+            s.work(item);
         } catch (...) {
             failure = std::current_exception();
         }
         bool isNext;
         {
-            std::lock_guard<std::mutex> hold(mutex);
-            failures[item] = failure;
-            finished[item] = 1;
-            isNext = item == taken;
+            std::lock_guard<std::mutex> hold(s.mutex);
+            s.failures[item] = failure;
+            s.finished[item] = 1;
+            isNext = item == s.taken && !s.stopping;
         }
-        changed.notify_all();
-        if (isNext && ready)
-            ready();
+        s.changed.notify_all();
+        if (isNext && s.ready) {
+            std::lock_guard<std::mutex> hold(s.readyMutex);
+            if (!s.silenced)
+                s.ready();
+        }
     }
 }
 
 bool OrderedWork::take(const std::function<void(std::size_t)>& done, std::size_t most) {
+    State& s = *state;
     for (std::size_t n = 0;; ++n) {
         std::size_t item;
         std::exception_ptr failure;
         {
-            std::lock_guard<std::mutex> hold(mutex);
-            if (taken == count)
+            std::lock_guard<std::mutex> hold(s.mutex);
+            if (s.taken == s.count)
                 return true;
-            if (stopping || n == most || !finished[taken])
+            if (s.stopping || n == most || !s.finished[s.taken])
                 return false;
-            item = taken;
-            failure = failures[item];
+            item = s.taken;
+            failure = s.failures[item];
         }
         if (failure) {
             stop();
@@ -73,25 +101,25 @@ bool OrderedWork::take(const std::function<void(std::size_t)>& done, std::size_t
         }
         done(item);
         {
-            std::lock_guard<std::mutex> hold(mutex);
-            ++taken;
+            std::lock_guard<std::mutex> hold(s.mutex);
+            ++s.taken;
         }
-        changed.notify_all();
+        s.changed.notify_all();
     }
 }
 
 bool OrderedWork::nextFinished() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return taken < count && finished[taken];
+    std::lock_guard<std::mutex> hold(state->mutex);
+    return !state->stopping && state->taken < state->count && state->finished[state->taken];
 }
 
 void OrderedWork::stop() {
     {
-        std::lock_guard<std::mutex> hold(mutex);
-        stopping = true;
+        std::lock_guard<std::mutex> hold(state->mutex);
+        state->stopping = true;
     }
-    changed.notify_all();
-    for (std::thread& worker : workers)
-        worker.join();
-    workers.clear();
+    state->changed.notify_all();
+    // Waits for a wake-up in progress only, never for an item.
+    std::lock_guard<std::mutex> hold(state->readyMutex);
+    state->silenced = true;
 }

@@ -5,10 +5,13 @@
 
 #include "tests/host/EventPump.h"
 #include "tests/online/OnlineTestSupport.h"
+#include "tests/testutil/FinishesInTime.h"
+#include "tests/testutil/HeldReads.h"
 #include "tests/testutil/UnusualEntries.h"
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 // GLFW's access to its X11 objects (its native header needs more of X11 than the tests have).
@@ -117,6 +120,72 @@ TEST_F(LargeFolder, GoingToTheParentDuringTheListingListsTheParent) {
          }},
         false);
     EXPECT_EQ(stepsRun(), 2);
+}
+
+// A folder on a share whose server went away: every read of one of its LUTs waits in the kernel
+// until the test lets it go.
+class StalledRead : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        if (IsSkipped())
+            return;
+        std::filesystem::create_directory(folder);
+        writeCube(folder + "/a.cube", 2, identity);
+        writeCube(folder + "/stalled.cube", 2, identity);
+        held = std::make_unique<HeldReads>(folder + "/stalled.cube");
+        if (!held->available())
+            GTEST_SKIP() << "holding a read needs fanotify (root)";
+    }
+
+    void TearDown() override {
+        held.reset();
+        GalleryTest::TearDown();
+    }
+
+    // The window's first wait, once the listing's read of stalled.cube waits.
+    Step readHeld() {
+        return [this](nanogui::Screen* screen) {
+            ASSERT_TRUE(held->waitForHeldRead());
+            ASSERT_NE(gallery::progressLabel(screen), nullptr);
+        };
+    }
+
+    const std::string folder = dir.file("share");
+    std::unique_ptr<HeldReads> held;
+};
+
+TEST_F(StalledRead, ClosingTheWindowReturnsWhileTheReadWaits) {
+    finishesInTime([&] { run(folder + "/a.cube", {readHeld()}, false); });
+    EXPECT_EQ(stepsRun(), 1);
+    EXPECT_EQ(lutGallery->getScreen(), nullptr);
+    EXPECT_TRUE(held->holding()) << "the window waited for the read";
+    // The window object goes too while the read waits.
+    finishesInTime([&] { newGallery(); });
+    EXPECT_TRUE(held->holding());
+
+    held->release();
+    run(folder + "/a.cube", {[&](nanogui::Screen* screen) {
+            Captions captions = gallery::captions(screen);
+            std::sort(captions.begin(), captions.end());
+            EXPECT_EQ(captions, (Captions{"a.cube", "stalled.cube"}));
+        }});
+}
+
+TEST_F(StalledRead, GoingToTheParentListsItWhileTheReadWaits) {
+    finishesInTime([&] {
+        run(folder + "/a.cube",
+            {readHeld(),
+             [&](nanogui::Screen* screen) { gallery::clickOnly(screen, gallery::toolbarButton(screen, gallery::Up)); },
+             [&](nanogui::Screen* screen) {
+                 ASSERT_TRUE(gallery::settle(screen));
+                 EXPECT_EQ(gallery::pathText(screen), dir.path());
+                 EXPECT_EQ(gallery::captions(screen), Captions{"share"});
+                 EXPECT_TRUE(held->holding()) << "the parent waited for the read";
+             }},
+            false);
+    });
+    EXPECT_EQ(stepsRun(), 3);
 }
 
 // Clicks queued before a page was drawn, and read by the first waits for events after it, are
