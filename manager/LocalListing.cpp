@@ -17,7 +17,8 @@ LocalListing::LocalListing(std::vector<std::string> names, const std::string& fo
                            std::function<void()> ready)
     : listed(std::make_shared<Folder>(std::move(names), folder + separator, std::move(frame))),
       work(this->listed->names.size(), kThreads, kAhead,
-           [data = this->listed](std::size_t i) { data->make(i); }, std::move(ready)) {}
+           [data = this->listed](std::size_t i) { data->make(i); }, std::move(ready),
+           "huemill-listing") {}
 
 void LocalListing::Folder::make(std::size_t index) {
     ListingEntry& entry = made[index];

@@ -1,22 +1,27 @@
 #include "manager/OrderedWork.h"
 
+#include "platform/ThreadName.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 // Shared by the owner and the workers: whoever ends last frees it.
 struct OrderedWork::State {
-    State(std::size_t count, std::size_t ahead, Work work, std::function<void()> ready)
+    State(std::size_t count, std::size_t ahead, Work work, std::function<void()> ready,
+          const char* threadName)
         : count(count), ahead(ahead), work(std::move(work)), ready(std::move(ready)),
-          finished(count, 0), failures(count) {}
+          threadName(threadName ? threadName : ""), finished(count, 0), failures(count) {}
 
     const std::size_t count;
     const std::size_t ahead;
     const Work work;
     const std::function<void()> ready;
+    const std::string threadName;
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t next = 0;   // the next item a worker begins
@@ -30,9 +35,9 @@ struct OrderedWork::State {
 };
 
 OrderedWork::OrderedWork(std::size_t count, unsigned maxThreads, std::size_t ahead, Work work,
-                         std::function<void()> ready)
+                         std::function<void()> ready, const char* threadName)
     : state(std::make_shared<State>(count, std::max<std::size_t>(1, ahead), std::move(work),
-                                    std::move(ready))) {
+                                    std::move(ready), threadName)) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({count, hardware, std::max(1u, maxThreads)});
     try {
@@ -50,6 +55,8 @@ OrderedWork::~OrderedWork() {
 
 void OrderedWork::workOn(const std::shared_ptr<State>& state) {
     State& s = *state;
+    if (!s.threadName.empty())
+        huemill::platform::nameThisThread(s.threadName.c_str());
     for (;;) {
         std::size_t item;
         {

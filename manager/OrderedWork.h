@@ -17,9 +17,10 @@ public:
     // yet taken, so finished items never pile up. ready (may be empty) is called from a worker
     // each time the next item to take has finished, and never once stop() has returned.
     // The workers keep work (and whatever it holds) alive until the last of them ends, so work
-    // must own what it uses, not refer to what the caller may destroy.
+    // must own what it uses, not refer to what the caller may destroy. threadName (may be null)
+    // names the workers.
     OrderedWork(std::size_t count, unsigned maxThreads, std::size_t ahead, Work work,
-                std::function<void()> ready);
+                std::function<void()> ready, const char* threadName = nullptr);
     // Stops.
     ~OrderedWork();
     OrderedWork(const OrderedWork&) = delete;

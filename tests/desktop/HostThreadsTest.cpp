@@ -233,13 +233,8 @@ TEST(UnloadedBundle, DISABLED_ApplicationEndsAfterTheUnload)
 {
     const char* holdFile = std::getenv("HUEMILL_TEST_HOLD_FILE");
     ASSERT_TRUE(holdFile);
-    TestHost host;
-    std::unique_ptr<Bundle> bundle = Bundle::open(HUEMILL_BUNDLE_DIR, true);
-    Plugin& plugin = bundle->plugin(0);
-    ASSERT_EQ(plugin.load(), kOfxStatOK);
-    ASSERT_EQ(plugin.describe(), kOfxStatOK);
-    ASSERT_EQ(plugin.describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
-    std::unique_ptr<Instance> instance = plugin.createInstance(kOfxImageEffectContextFilter);
+    harness::EffectTest effect(HostConfig(), harness::SharedFilesUse::HeldByParentTest, true);
+    std::unique_ptr<Instance> instance = effect.createInstance();
     ASSERT_TRUE(instance);
     instance->clip("Source").setImage(
         std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 8, 8})));
@@ -249,8 +244,7 @@ TEST(UnloadedBundle, DISABLED_ApplicationEndsAfterTheUnload)
 
     EXPECT_EQ(instance->destroy(), kOfxStatOK);
     instance.reset();
-    EXPECT_EQ(plugin.unload(), kOfxStatOK);
-    bundle.reset();  // dlclose
+    EXPECT_EQ(effect.closeBundle(), kOfxStatOK);  // dlclose
 
     std::remove(holdFile);  // the application ends now
     EXPECT_TRUE(waitUntil([] { return threadsNamed("huemill-reaper") == 0; }));

@@ -1,24 +1,10 @@
 #include "tests/desktop/OpenHuemillFixture.h"
 
-#include <dirent.h>
-
 #include <vector>
 
 #include "platform/TempDir.h"
 
 using namespace testhost;
-
-size_t threadsNamed(const std::string& name)
-{
-    size_t n = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.')
-                n += readFile(std::string("/proc/self/task/") + entry->d_name + "/comm") == name + "\n";
-        closedir(tasks);
-    }
-    return n;
-}
 
 Lut invertingLut(int n)
 {

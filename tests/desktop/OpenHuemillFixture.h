@@ -11,9 +11,8 @@
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/effect/LutInstanceFixture.h"
 #include "tests/testutil/MachineLock.h"
+#include "tests/testutil/ThreadsNamed.h"
 
-// Threads of this process of that name.
-size_t threadsNamed(const std::string& name);
 // Threads of this process that watch for the application's LUTs.
 inline size_t watcherThreads() { return threadsNamed("huemill-watcher"); }
 

@@ -41,9 +41,9 @@ std::unique_ptr<SharedFilesLock> sharedFilesLock(SharedFilesUse use)
 
 }  // namespace
 
-EffectTest::EffectTest(HostConfig config, SharedFilesUse use)
+EffectTest::EffectTest(HostConfig config, SharedFilesUse use, bool unmapOnClose)
     : sharedFiles_(sharedFilesLock(use)), host_(std::make_unique<TestHost>(config)),
-      bundle_(Bundle::open(HUEMILL_BUNDLE_DIR))
+      bundle_(Bundle::open(HUEMILL_BUNDLE_DIR, unmapOnClose))
 {
     plugin_ = &bundle_->plugin(0);
     EXPECT_EQ(plugin_->load(), kOfxStatOK);
@@ -51,7 +51,17 @@ EffectTest::EffectTest(HostConfig config, SharedFilesUse use)
     EXPECT_EQ(plugin_->describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
 }
 
-EffectTest::~EffectTest() { plugin_->unload(); }
+EffectTest::~EffectTest() { closeBundle(); }
+
+OfxStatus EffectTest::closeBundle()
+{
+    if (!plugin_)
+        return kOfxStatOK;
+    const OfxStatus status = plugin_->unload();
+    plugin_ = nullptr;
+    bundle_.reset();
+    return status;
+}
 
 SavedValues savedValues(Instance& instance)
 {

@@ -38,10 +38,15 @@ enum class SharedFilesUse {
 // Holds the shared files' lock as use asks, for the life of the object.
 class EffectTest {
 public:
+    // unmapOnClose: the bundle is opened as a host that frees what it closes opens it.
     explicit EffectTest(testhost::HostConfig config = testhost::HostConfig(),
-                        SharedFilesUse use = SharedFilesUse::Mapped);
+                        SharedFilesUse use = SharedFilesUse::Mapped, bool unmapOnClose = false);
     explicit EffectTest(SharedFilesUse use) : EffectTest(testhost::HostConfig(), use) {}
     ~EffectTest();
+
+    // Unloads and closes the bundle (the unload's status); its instances are gone first, and
+    // none is made after.
+    OfxStatus closeBundle();
 
     testhost::TestHost& host() { return *host_; }
     std::unique_ptr<testhost::Instance> createInstance();

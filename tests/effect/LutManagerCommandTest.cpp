@@ -8,8 +8,13 @@
 #include "tests/effect/EffectHarness.h"
 #include "tests/host/EventPump.h"
 #include "tests/online/TestHome.h"
+#include "tests/testutil/ChildTest.h"
+#include "tests/testutil/FinishesInTime.h"
+#include "tests/testutil/HeldReads.h"
 #include "tests/testutil/ScratchDir.h"
 #include "tests/testutil/ScriptedProgram.h"
+#include "tests/testutil/ThreadsNamed.h"
+#include "tests/testutil/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +206,51 @@ TEST_F(LutManagerCommand, DestroyingTheInstanceWhileItsWindowRunsClosesIt)
     pressLutManager();
     EXPECT_TRUE(instance->destroyed());
     EXPECT_EQ(gallery::screen(), nullptr);
+}
+
+// The host destroys the instance while the window lists a LUT on a share whose server went away,
+// then unloads and closes the bundle; the read ends later, in a worker of the bundle's. Run in a
+// process of its own, which a crash ends.
+TEST_F(LutManagerCommand, AStalledReadOutlivesTheInstanceAndTheClosedBundle)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    if (!HeldReads(dir.file("a.cube")).available())
+        GTEST_SKIP() << "holding a read needs fanotify (root)";
+    writeCube(dir.file("stalled.cube"), 2, identity);
+    ScopedEnv folder("HUEMILL_TEST_STALLED_FOLDER", dir.path().c_str());
+    const huemill::platform::RunResult run = runTestInChild("StalledListing.DISABLED_ReadEndsAfterTheBundleIsClosed");
+    EXPECT_EQ(run.exitCode, 0) << "wait status " << run.status;
+}
+
+// Run by the test above, which holds the locks for it.
+TEST(StalledListing, DISABLED_ReadEndsAfterTheBundleIsClosed)
+{
+    const char* folder = std::getenv("HUEMILL_TEST_STALLED_FOLDER");
+    ASSERT_TRUE(folder);
+    HeldReads held(std::string(folder) + "/stalled.cube");
+    ASSERT_TRUE(held.available());
+    harness::EffectTest effect(HostConfig(), harness::SharedFilesUse::HeldByParentTest, true);
+    std::unique_ptr<Instance> instance = effect.createInstance();
+    ASSERT_TRUE(instance);
+    instance->param("lutedittext").setString(std::string(folder) + "/a.cube");
+    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(halves(Depth::Float, Components::RGBA, 0));
+
+    queueEventStep([&] {
+        EXPECT_TRUE(held.waitForHeldRead());
+        EXPECT_EQ(instance->destroy(), kOfxStatOK);
+        return true;
+    });
+    finishesInTime([&] { instance->changeParam("lutmanagerbutton"); });
+    clearEventSteps();
+    EXPECT_TRUE(instance->destroyed());
+    EXPECT_TRUE(held.holding()) << "the instance waited for the read";
+    instance.reset();
+    EXPECT_EQ(effect.closeBundle(), kOfxStatOK);  // dlclose
+    EXPECT_GE(threadsNamed("huemill-listing"), 1u);
+
+    held.release();
+    EXPECT_TRUE(waitUntil([] { return threadsNamed("huemill-listing") == 0; }));
 }
 
 TEST_F(LutManagerCommand, WithoutADisplayTheFailureIsReportedAndTheNextPressTriesAgain)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Threads of this process of that name.
+size_t threadsNamed(const std::string& name);
