@@ -219,6 +219,11 @@ TEST_F(LutManagerCommand, AStalledReadOutlivesTheInstanceAndTheClosedBundle)
         GTEST_SKIP() << "holding a read needs fanotify (root)";
     writeCube(dir.file("stalled.cube"), 2, identity);
     ScopedEnv folder("HUEMILL_TEST_STALLED_FOLDER", dir.path().c_str());
+    // The child's window takes the GL driver down with its display: what the driver keeps is
+    // reported from unmapped code, which cannot be told apart from ours. The child checks that
+    // nothing crashes; the same listing is checked for leaks in the window's own tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str());
     const huemill::platform::RunResult run = runTestInChild("StalledListing.DISABLED_ReadEndsAfterTheBundleIsClosed");
     EXPECT_EQ(run.exitCode, 0) << "wait status " << run.status;
 }
