@@ -36,14 +36,14 @@ void closeDescriptor(int& fd)
 void* open(const std::string& path, int length, bool writable, bool noLock, int& fd)
 {
     // Another account's file at the name is refused here: it is never written, stretched or mapped.
-    // A file of ours that others could read is replaced by a private copy, unless the user's
-    // application runs: it keeps the file it mapped across exchanges, and a replacement would
-    // cut it off from every later frame. Only such a file needs the answer, which reads every
-    // process's entry.
+    // A file of ours that others could read is replaced by a private copy of its first `length`
+    // bytes (whatever others stretched it to), unless the user's application runs: it keeps the
+    // file it mapped across exchanges, and a replacement would cut it off from every later frame.
+    // Only such a file needs the answer, which reads every process's entry.
     const WideFile keep = writable && othersMayReachOwnFile(path) && isApplicationRunning() ? WideFile::NarrowInPlace
                                                                                             : WideFile::Replace;
     fd = openOwnFile(path, writable ? OwnFileAccess::ReadWrite : OwnFileAccess::Read,
-                     RefusalReport::TraceLogAndStandardError, keep);
+                     RefusalReport::TraceLogAndStandardError, keep, length);
     if (fd < 0) {
         fd = -1;
         reportFailure("Could not open file:", path);

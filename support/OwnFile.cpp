@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -48,10 +49,9 @@ bool wide(mode_t mode)
     return (mode & 07777 & ~mode_t(0600)) != 0;
 }
 
-// Why the open file must not be used; empty when it may. Tells whether others may reach it.
-std::string whyRefused(int fd, bool& isWide)
+// Why the open file must not be used; empty when it may. Leaves what fstat told in info.
+std::string whyRefused(int fd, struct stat& info)
 {
-    struct stat info;
     if (::fstat(fd, &info) != 0)
         return "it cannot be checked: " + errorText(errno);
     if (S_ISDIR(info.st_mode))
@@ -63,7 +63,6 @@ std::string whyRefused(int fd, bool& isWide)
     // Another name elsewhere could make a write here change a file of ours in another folder.
     if (info.st_nlink != 1)
         return "it has other names (hard links)";
-    isWide = wide(info.st_mode);
     // Opened without waiting; reads and writes may wait as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
@@ -87,14 +86,15 @@ bool allZero(const char* bytes, size_t n)
     return true;
 }
 
-// Copies from's content into to, leaving holes where from holds zeros (the shared files are
-// mostly unwritten).
-std::string copyContent(int from, int to)
+// Copies the first `size` bytes of from into to, leaving holes where from holds zeros (the
+// shared files are mostly unwritten), and makes to `length` bytes long.
+std::string copyContent(int from, int to, off_t size, off_t length)
 {
     std::vector<char> buffer(1 << 20);
     off_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+    while (offset < size) {
+        const ssize_t got = ::pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), size - offset)),
+                                    offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -105,16 +105,16 @@ std::string copyContent(int from, int to)
             return "its copy cannot be written: " + errorText(errno);
         offset += got;
     }
-    if (::ftruncate(to, offset) != 0)
+    if (::ftruncate(to, length) != 0)
         return "its copy cannot be sized: " + errorText(errno);
     return {};
 }
 
 // A private file made in place of the open file at path, which others may read: an account that
 // opened it while it was readable keeps reading that file, never what is written from now on.
-// Made beside it and renamed over it, so the name never goes missing; with keepContent it takes
-// the old file's content. The new descriptor, or -1 with why.
-int replaceWithPrivateFile(const std::string& path, int old, bool keepContent, std::string& why)
+// Made beside it and renamed over it, so the name never goes missing. It takes the old file's
+// first `kept` bytes and is `length` bytes long. The new descriptor, or -1 with why.
+int replaceWithPrivateFile(const std::string& path, int old, off_t kept, off_t length, std::string& why)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -122,7 +122,7 @@ int replaceWithPrivateFile(const std::string& path, int old, bool keepContent, s
         why = "others could read it and it cannot be replaced: " + errorText(errno);
         return -1;
     }
-    why = keepContent ? copyContent(old, fd) : std::string();
+    why = copyContent(old, fd, kept, length);
     if (why.empty() && ::fchmod(fd, 0600) != 0)
         why = "its replacement cannot be made private: " + errorText(errno);
     if (why.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
@@ -176,7 +176,8 @@ bool othersMayReachOwnFile(const std::string& path)
            wide(info.st_mode);
 }
 
-int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report, WideFile keep)
+int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport report, WideFile keep,
+                off_t layoutSize)
 {
     int fd;
     do {
@@ -189,13 +190,16 @@ int openOwnFile(const std::string& path, OwnFileAccess access, RefusalReport rep
         return -1;
     }
 
-    bool isWide = false;
-    std::string why = whyRefused(fd, isWide);
-    if (why.empty() && isWide) {
+    struct stat info;
+    std::string why = whyRefused(fd, info);
+    if (why.empty() && wide(info.st_mode)) {
         if (access == OwnFileAccess::Read || keep == WideFile::NarrowInPlace) {
             why = narrow(fd);
         } else {
-            const int fresh = replaceWithPrivateFile(path, fd, access == OwnFileAccess::ReadWrite, why);
+            // Others may still write the old file: what it holds beyond our layout, or gains
+            // after this look, is none of ours.
+            const off_t length = access == OwnFileAccess::ReadWrite ? std::max<off_t>(layoutSize, 0) : 0;
+            const int fresh = replaceWithPrivateFile(path, fd, std::min(info.st_size, length), length, why);
             if (fresh >= 0) {
                 ::close(fd);
                 fd = fresh;

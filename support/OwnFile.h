@@ -11,10 +11,11 @@
 // link is never followed, opening never waits on a FIFO, and nothing is emptied before it has
 // passed the checks.
 // A file of ours that others may read or write (left by an earlier version) is replaced by a
-// fresh private file (0600) before anything is written, keeping its content for ReadWrite: an
-// account that opened the old one while it could keeps only that. Only reading it, or when the
-// caller asks to keep the file because a program of the user's may have it open, narrows it to
-// 0600 in place.
+// fresh private file (0600) before anything is written: an account that opened the old one while
+// it could keeps only that. For ReadWrite the new file is layoutSize bytes long and keeps the old
+// content within them; what others added beyond is neither read nor kept. Only reading it, or
+// when the caller asks to keep the file because a program of the user's may have it open,
+// narrows it to 0600 in place.
 enum class OwnFileAccess {
     Read,       // read only; a missing file is an ordinary failure and is not reported
     ReadWrite,  // created 0600 when missing; the content stays
@@ -33,9 +34,11 @@ enum class WideFile {
 
 // The open descriptor (close-on-exec, blocking), or -1 when the file cannot be opened or is
 // refused. Each refusal is told once per file and reason as "Refused to use PATH: WHY".
+// layoutSize: the size of the caller's own layout of the file, used only when a file others may
+// reach is replaced for ReadWrite.
 int openOwnFile(const std::string& path, OwnFileAccess access,
                 RefusalReport report = RefusalReport::TraceLogAndStandardError,
-                WideFile keep = WideFile::Replace);
+                WideFile keep = WideFile::Replace, off_t layoutSize = 0);
 
 // Whether a file of ours that others may read or write stands at path (not followed): one that
 // openOwnFile replaces or narrows. A hint for choosing keep only; the opened file is checked again.

@@ -1,28 +1,18 @@
 #include "support/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/RegularFileOpen.h"
+
 RegularFileReader::RegularFileReader(const std::string& path)
 {
-    // Looked at before opening, so that no device is ever opened; checked again on the
-    // descriptor, for a name that was swapped in between.
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
-    const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0)
-        return;
-    if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-        ::close(opened);
-        return;
-    }
-    fd = opened;
-    left = std::uint64_t(info.st_size);
+    std::uint64_t size = 0;
+    fd = huemill::platform::openRegularFileToRead(path, size);
+    if (fd >= 0)
+        left = size;
 }
 
 RegularFileReader::~RegularFileReader()

@@ -5,9 +5,9 @@
 #include <string>
 
 // A file that a user names or a folder holds, opened for reading without ever waiting: it is
-// used only when it is a regular file (never a FIFO, device, socket or folder, whatever a link
-// points at), and read no further than the size it had when opened, so a file that is still
-// being written, or that grows for ever, ends there.
+// opened only when it is a regular file (never a FIFO, device, socket or folder, whatever a link
+// points at, see platform/RegularFileOpen.h), and read no further than the size it had when
+// opened, so a file that is still being written, or that grows for ever, ends there.
 class RegularFileReader {
 public:
     explicit RegularFileReader(const std::string& path);

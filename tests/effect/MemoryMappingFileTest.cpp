@@ -188,6 +188,38 @@ TEST_F(MemoryMappingFileTest, FileOthersCouldReadIsReplacedUnlessTheApplicationR
     }
 }
 
+// Another account that may write a wide shared file can stretch it and write beyond the layout
+// before an instance starts. The private copy takes the layout's bytes only and has its size:
+// what she added is neither read through nor kept.
+template <typename T>
+void expectStretchedFileCutToTheLayout(const std::string& folder, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const std::string path = folder + name;
+    const off_t stretched = off_t(4) << 30;
+    const off_t oursNearTheEnd = off_t(sizeof(T)) - 64;
+    const std::string ours = "our earlier frame", hers = "written by another account";
+    plantStretchedFile(path, stretched,
+                       {{0, ours}, {oursNearTheEnd, ours}, {off_t(sizeof(T)), hers}, {stretched - 4096, hers}});
+
+    MemoryMappingFile<T> file(folder, name, int(sizeof(T)), true, true);
+    ASSERT_TRUE(file.is_open());
+    const char* bytes = reinterpret_cast<const char*>(file.data());
+    EXPECT_EQ(std::string(bytes, ours.size()), ours);
+    EXPECT_EQ(std::string(bytes + oursNearTheEnd, ours.size()), ours);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_size, off_t(sizeof(T)));
+}
+
+TEST_F(MemoryMappingFileTest, StretchedFileOthersCouldWriteIsCopiedOnlyAsFarAsTheLayout)
+{
+    ApplicationProcessLock noApplication;  // a running one keeps the file in place
+    expectStretchedFileCutToTheLayout<LutMapping>(folder, "$LutShared$");
+    expectStretchedFileCutToTheLayout<ImageMapping>(folder, "$LutSharedImage$");
+}
+
 struct FailureCase {
     const char* label;
     std::string name;

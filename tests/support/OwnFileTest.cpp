@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,7 +83,8 @@ TEST(OwnFile, FileOthersCouldReadIsReplacedBeforeAnythingIsWritten)
         struct stat before, opened, atName;
         ASSERT_EQ(::fstat(othersView, &before), 0);
 
-        const int fd = openOwnFile(path, c.access, RefusalReport::TraceLogAndStandardError, c.keep);
+        const off_t layoutSize = 15;  // as long as the earlier content
+        const int fd = openOwnFile(path, c.access, RefusalReport::TraceLogAndStandardError, c.keep, layoutSize);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::fstat(fd, &opened), 0);
         ASSERT_EQ(::stat(path.c_str(), &atName), 0);
@@ -95,6 +100,53 @@ TEST(OwnFile, FileOthersCouldReadIsReplacedBeforeAnythingIsWritten)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
         ::close(fd);
         ::close(othersView);
+    }
+}
+
+// Another account that may write a file of ours can stretch it, and write beyond our layout,
+// before it is replaced. The private file holds the old content within the layout only (never
+// more than the old file held when it was opened) and has the layout's size.
+TEST(OwnFile, ReplacedFileOthersCouldWriteKeepsOnlyTheLayout)
+{
+    const off_t layout = 3 << 20;  // a few pieces of the copy
+    const off_t stretched = off_t(4) << 30;
+    const std::string ours = "our content", hers = "another account's";
+    const struct {
+        const char* what;
+        off_t held;
+        std::vector<off_t> oursAt, hersAt;
+    } cases[] = {
+        {"stretched far beyond the layout", stretched, {0, layout - 64}, {layout, layout + 4096, stretched - 100}},
+        {"shorter than the layout", layout / 2, {0, layout / 2 - off_t(ours.size())}, {}},
+        {"as long as the layout", layout, {0, layout - off_t(ours.size())}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string path = dir.file("$LutSharedImage$");
+        std::vector<std::pair<off_t, std::string>> pieces;
+        std::string expected(size_t(layout), '\0');
+        for (off_t at : c.oursAt) {
+            pieces.emplace_back(at, ours);
+            expected.replace(size_t(at), ours.size(), ours);
+        }
+        for (off_t at : c.hersAt)
+            pieces.emplace_back(at, hers);
+        plantStretchedFile(path, c.held, pieces);
+
+        const int fd = openOwnFile(path, OwnFileAccess::ReadWrite, RefusalReport::TraceLogAndStandardError,
+                                   WideFile::Replace, layout);
+        ASSERT_GE(fd, 0);
+        struct stat info;
+        ASSERT_EQ(::fstat(fd, &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(info.st_size, layout);
+        std::string content(size_t(layout) + 1, 'x');
+        content.resize(size_t(std::max<ssize_t>(::pread(fd, content.data(), content.size(), 0), 0)));
+        const auto differ = std::mismatch(content.begin(), content.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differ.first == content.end() && differ.second == expected.end())
+            << "content differs from offset " << (differ.first - content.begin());
+        ::close(fd);
     }
 }
 
