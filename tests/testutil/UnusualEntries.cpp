@@ -1,5 +1,6 @@
 #include "tests/testutil/UnusualEntries.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,4 +43,13 @@ std::vector<std::string> makeUnusualLutEntries(const std::string& folder)
     makeSocket(socket);
     check(::mkdir(directory.c_str(), 0700) == 0, directory);
     return {fifo, zero, random, socket, directory};
+}
+
+void makeLinelessFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0, path);
+    const bool sized = ::ftruncate(fd, off_t(size)) == 0;
+    ::close(fd);
+    check(sized, path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,3 +8,7 @@
 // devices, a socket and a folder. Reading any of them as a file waits for ever, reads without
 // end or fails. Made in `folder`; their full paths.
 std::vector<std::string> makeUnusualLutEntries(const std::string& folder);
+
+// A regular file of `size` zero bytes, one line without an end; sparse, so it takes no disk space
+// whatever its size.
+void makeLinelessFile(const std::string& path, std::uint64_t size);
