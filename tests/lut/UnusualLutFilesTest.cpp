@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ std::vector<std::string> allLines(const std::string& path)
 {
     LineReader reader(path);
     return linesLeft(reader);
+}
+
+std::string fileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
 }
 
 TEST(UnusualLutFiles, EndPromptlyWithTheEmptyLut)
@@ -152,6 +158,26 @@ TEST(UnusualLutFiles, ALineBeyondTheLimitIsNoLutWhenTheBlockIsSkipped)
         EXPECT_EQ(Lut::loadFromFile(path, blob, false, type).getDimSize(), c.keeping) << c.name;
         EXPECT_EQ(blob.size(), c.blockSize) << c.name;
     }
+}
+
+TEST(UnusualLutFiles, OversizedAndBlockHeavyFilesAreNoLutsWhenTheBlockIsSkipped)
+{
+    ScratchDir dir;
+    const std::vector<std::string> paths = makeOversizedLutFiles(dir.path(), kLutLineLimit + 1);
+    // What a reader that keeps the block finds in a file of its own format.
+    const std::map<std::string, int> tableBehindTheBlock = {{"block-first.cube", 2}, {"block-first.3dl", 6}};
+    for (const std::string& path : paths)
+        for (int type : {0, 1})
+            for (bool skipBlob : {true, false}) {
+                const std::string name = fileName(path);
+                SCOPED_TRACE(name + " as type " + std::to_string(type) + (skipBlob ? ", skipping" : ""));
+                const auto table = tableBehindTheBlock.find(name);
+                const bool ownFormat = ends_with(name, type == 0 ? ".cube" : ".3dl");
+                const int expected =
+                    !skipBlob && ownFormat && table != tableBehindTheBlock.end() ? table->second : 0;
+                std::string blob;
+                EXPECT_EQ(Lut::loadFromFile(path, blob, skipBlob, type).getDimSize(), expected);
+            }
 }
 
 }  // namespace
