@@ -108,30 +108,40 @@ double peakGrowthMiB(const std::function<void()>& work)
     return (processStatusKb("VmHWM") - before) / 1024.0;
 }
 
-// A file without line ends is one line: reading it must take time and memory in proportion to
-// its size, so the larger one shows a ratio of about 4 for both.
+// A file without line ends is one line. A reader that keeps the block reads it whole, in time
+// and memory in proportion to its size, so the larger one shows a ratio of about 4 for both; one
+// that skips the block (the effect, the listing) gives up at the line limit whatever the size.
+// The kernel counts resident memory per processor in batches, so a peak of about 1 MiB or less
+// may read as 0.
 void benchLinelessFiles(const std::filesystem::path& dir)
 {
     // Large blocks come from the system and go back to it when freed, so each peak is the
     // reader's own rather than memory an earlier step left in the heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 17);
-    double ms[2], peak[2];
     const int sizesMiB[2] = {16, 64};
+    const std::string paths[2] = {(dir / "lineless16.cube").string(), (dir / "lineless64.cube").string()};
     for (int i = 0; i < 2; ++i) {
-        const std::string path = (dir / "lineless.cube").string();
-        {
-            std::ofstream out(path, std::ios::binary);
-            const std::string mebibyte(std::size_t(1) << 20, '7');
-            for (int m = 0; m < sizesMiB[i]; ++m)
-                out << mebibyte;
-        }
-        std::string blob;
-        peak[i] = peakGrowthMiB([&] { Lut::loadFromFileCUBE(path, blob, true); });
-        ms[i] = medianMs([&] { Lut::loadFromFileCUBE(path, blob, true); }, 3);
-        std::printf("  load line-less %3d MiB .cube %9.2f ms, peak memory +%.1f MiB\n", sizesMiB[i], ms[i], peak[i]);
+        std::ofstream out(paths[i], std::ios::binary);
+        const std::string mebibyte(std::size_t(1) << 20, '7');
+        for (int m = 0; m < sizesMiB[i]; ++m)
+            out << mebibyte;
     }
-    std::printf("  line-less 64 MiB / 16 MiB: time x %.2f, memory x %.2f (linear: 4)\n", ms[1] / ms[0],
-                peak[1] / peak[0]);
+    for (const bool skipBlob : {true, false}) {
+        const char* mode = skipBlob ? "block skipped" : "block kept";
+        double ms[2], peak[2];
+        for (int i = 0; i < 2; ++i) {
+            std::string blob;
+            peak[i] = peakGrowthMiB([&] { Lut::loadFromFileCUBE(paths[i], blob, skipBlob); });
+            ms[i] = medianMs([&] { Lut::loadFromFileCUBE(paths[i], blob, skipBlob); }, 3);
+            std::printf("  load line-less %3d MiB .cube, %-13s %9.2f ms, peak memory +%.1f MiB\n", sizesMiB[i],
+                        mode, ms[i], peak[i]);
+        }
+        if (skipBlob)
+            std::printf("  line-less 64 MiB / 16 MiB, %-13s time x %.2f (bounded: 1)\n", mode, ms[1] / ms[0]);
+        else
+            std::printf("  line-less 64 MiB / 16 MiB, %-13s time x %.2f, memory x %.2f (linear: 4)\n", mode,
+                        ms[1] / ms[0], peak[1] / peak[0]);
+    }
 }
 
 void benchLoading(const std::filesystem::path& dir)

@@ -2,18 +2,22 @@
 //   DISPLAY=:N build/bench/huemill-lut-manager-bench
 // Time: a local folder of 50 .cube LUTs (33³) listed with a 1920×1080 float RGBA frame, from the
 // click that starts the listing to the grid on show.
-// Memory: the peak resident memory of a whole process that opens the window on a folder of 300,
-// then of 2,000 such LUTs and closes it once the grid is up; each size runs in a process of its
-// own (this program started again), measured by the kernel's high-water mark (VmHWM).
+// Memory: the peak resident memory of a whole process that opens the window on a folder of 300
+// such LUTs, on the same folder with 8 files of 512 MiB without line ends beside them (sparse: no
+// disk cost; no LUTs, so no cells), and on a folder of 2,000 LUTs, and closes it once the grid is
+// up; each folder runs in a process of its own (this program started again), measured by the
+// kernel's high-water mark (VmHWM).
 #include "GalleryDriver.h"
 #include "bench/ProcessMemory.h"
 #include "manager/LutGallery.h"
 #include "tests/host/EventPump.h"
 #include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/UnusualEntries.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +33,9 @@ constexpr int kRuns = 5;
 constexpr int kFrameWidth = 1920, kFrameHeight = 1080;
 // Files of their own; the rest of a large folder are hard links to them (regular files all).
 constexpr int kDistinctLuts = 20;
+// Line-less files beside the LUTs of one memory run: as many as the listing reads at once.
+constexpr int kLinelessFiles = 8;
+constexpr std::uint64_t kLinelessBytes = std::uint64_t(512) << 20;
 
 void writeLut(const std::string& path, int variant)
 {
@@ -104,12 +111,15 @@ int listOnce(const std::string& folder)
     return 0;
 }
 
-// Peak resident memory in MB of a process of its own listing a folder of count LUTs; negative on
-// failure or when the grid did not show them all.
-double peakMegabytes(int count)
+// Peak resident memory in MB of a process of its own listing a folder of count LUTs and
+// `lineless` files without line ends; negative on failure or when the grid did not show the LUTs
+// alone.
+double peakMegabytes(int count, int lineless = 0)
 {
     ScratchDir dir;
     writeLuts(dir.path(), count);
+    for (int i = 0; i < lineless; ++i)
+        makeLinelessFile(dir.file("lineless" + std::to_string(i) + ".cube"), kLinelessBytes);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     FILE* child = popen(("'" + self + "' --list '" + dir.path() + "'").c_str(), "r");
     if (!child)
@@ -177,15 +187,20 @@ int timeListing()
 int measureMemory()
 {
     const double small = peakMegabytes(300);
+    const double withLineless = peakMegabytes(300, kLinelessFiles);
     const double large = peakMegabytes(2000);
-    if (small < 0 || large < 0) {
+    if (small < 0 || withLineless < 0 || large < 0) {
         std::fprintf(stderr, "a memory run failed\n");
         return 1;
     }
     std::printf("Peak resident memory of the whole process, window listing local LUTs of %d^3 (%dx%d float frame):\n",
                 kLutSize, kFrameWidth, kFrameHeight);
-    std::printf("  300 LUTs:   %8.1f MB   (target: under 400 MB)\n", small);
-    std::printf("  2,000 LUTs: %8.1f MB   increase from 300: %.1f MB\n", large, large - small);
+    const std::string linelessLabel = "300 LUTs, " + std::to_string(kLinelessFiles) + " line-less files of " +
+                                      std::to_string(kLinelessBytes >> 20) + " MiB:";
+    std::printf("  %-44s %8.1f MB   (target: under 400 MB)\n", "300 LUTs:", small);
+    std::printf("  %-44s %8.1f MB   increase from 300: %.1f MB\n", linelessLabel.c_str(), withLineless,
+                withLineless - small);
+    std::printf("  %-44s %8.1f MB   increase from 300: %.1f MB\n", "2,000 LUTs:", large, large - small);
     return 0;
 }
 

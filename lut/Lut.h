@@ -46,7 +46,8 @@ public:
     bool isLoaded() const { return valid; }
 
     // type 0: .cube, 1: .3dl, anything else: the empty Lut. With skipBlob false, blob receives
-    // the text block that follows a "#64BLOB" line; with skipBlob true it is left as it was.
+    // the text block that follows a "#64BLOB" line; with skipBlob true it is left as it was, and
+    // a line read that is longer than kLutLineLimit (LutTextLines.h) gives the empty Lut.
     static Lut loadFromFile(std::string path, std::string& blob, bool skipBlob, int type);
     static Lut loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob);
     static Lut loadFromFile3DL(std::string path, std::string& blob, bool skipBlob);

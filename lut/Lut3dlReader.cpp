@@ -79,7 +79,7 @@ private:
 Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob)
 {
     const std::string file = unquotedLutPath(std::move(path));
-    LineReader lines(file);
+    LineReader lines(file, lutLineLimit(skipBlob));
     if (!lines.isOpen())
         return Lut();
 
@@ -110,6 +110,8 @@ Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob)
             break;
         }
     }
+    if (lines.failed())
+        return Lut();
     if (!skipBlob)
         blob = block.text();
     if (dimSize == 0)

@@ -120,18 +120,20 @@ Lut Lut::loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob)
     const std::string file = unquotedLutPath(std::move(path));
     CubeHeader header;
     {
-        LineReader lines(file);
+        LineReader lines(file, lutLineLimit(skipBlob));
         if (!lines.isOpen())
             return Lut();
         EmbeddedBlock block;
         header = readHeader(lines, skipBlob, block);
+        if (lines.failed())
+            return Lut();
         if (!skipBlob)
             blob = block.text();
     }
     if (header.dimSize < 1 || header.dimSize > kMaxLutDimSize)
         return Lut();
 
-    LineReader lines(file);
+    LineReader lines(file, lutLineLimit(skipBlob));
     if (!lines.isOpen())
         return Lut();
     std::shared_ptr<float[]> table = makeLutTable(header.dimSize);
@@ -139,5 +141,7 @@ Lut Lut::loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob)
         return Lut();
     const std::size_t n = std::size_t(header.dimSize);
     readData(lines, table.get(), n * n * n);
+    if (lines.failed())
+        return Lut();
     return Lut(std::move(table), header.dimSize, header.inputRange0, header.inputRange1, file);
 }

@@ -14,30 +14,41 @@ std::string unquotedLutPath(std::string path)
     return path;
 }
 
+namespace {
+
+constexpr std::size_t kPiece = std::size_t(1) << 18;
+
+}  // namespace
+
 bool LineReader::next(std::string_view& line)
 {
-    for (;;) {
+    while (!lineTooLong) {
         const void* found = scanned < end ? std::memchr(&buffer[scanned], '\n', end - scanned) : nullptr;
+        const std::size_t lineEnd = found ? std::size_t(static_cast<const char*>(found) - buffer.get()) : end;
+        // Known too long before its end is read.
+        if (lineEnd - start > maxLine) {
+            lineTooLong = true;
+            break;
+        }
         if (found) {
-            const std::size_t at = std::size_t(static_cast<const char*>(found) - buffer.get());
-            line = std::string_view(&buffer[start], at - start);
-            start = scanned = at + 1;
+            line = std::string_view(&buffer[start], lineEnd - start);
+            start = scanned = lineEnd + 1;
             return true;
         }
         scanned = end;
         if (!readPiece()) {
-            if (start >= end)
+            if (lineTooLong || start >= end)
                 return false;
             line = std::string_view(&buffer[start], end - start);
             start = scanned = end;
             return true;
         }
     }
+    return false;
 }
 
 bool LineReader::readPiece()
 {
-    constexpr std::size_t kPiece = std::size_t(1) << 18;
     if (file.remaining() == 0)
         return false;
     // The unfinished line moves to the front once; a long line then grows in place.
@@ -49,15 +60,19 @@ bool LineReader::readPiece()
         end = kept;
     }
     if (capacity - end < kPiece) {
-        // Doubling keeps a long line's copies linear in its length; the file's own size caps it.
+        // Doubling keeps a long line's copies linear in its length. The unfinished line is no
+        // longer than maxLine, so the longest line and one piece cap it, as the file's size does.
         const std::uint64_t needed = std::uint64_t(kept) + file.remaining();
-        const std::size_t wanted = std::max(kept + kPiece, 2 * capacity);
+        const std::size_t longest = maxLine < kUnboundedLine - kPiece ? maxLine + kPiece : kUnboundedLine;
+        const std::size_t wanted = std::min(std::max(kept + kPiece, 2 * capacity), longest);
         const std::size_t grown = std::size_t(std::min<std::uint64_t>(wanted, needed));
         if (grown > capacity) {
-            // A line too long to hold ends the file rather than the host.
+            // A line too long to hold fails the file rather than the host.
             std::unique_ptr<char[]> larger(new (std::nothrow) char[grown]);
-            if (!larger)
+            if (!larger) {
+                lineTooLong = true;
                 return false;
+            }
             if (kept > 0)
                 std::memcpy(larger.get(), buffer.get(), kept);
             buffer = std::move(larger);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,22 +14,43 @@
 // The path with its double quotes removed: the one opened and the one the Lut keeps.
 std::string unquotedLutPath(std::string path);
 
+// No bound on a line but the file's size.
+constexpr std::size_t kUnboundedLine = std::numeric_limits<std::size_t>::max();
+
+// Longest line a reader that skips the embedded block takes. Header, comment and table lines are
+// far shorter (a data line holds a few hundred characters at most), so a longer one means the
+// file is no LUT; the bound also keeps what such a reader holds small, whatever the file holds.
+constexpr std::size_t kLutLineLimit = std::size_t(1) << 20;
+
+// A reader that wants the block takes its lines whole, however long: the file's size bounds them.
+inline std::size_t lutLineLimit(bool skipBlob)
+{
+    return skipBlob ? kLutLineLimit : kUnboundedLine;
+}
+
 // The lines of a file as std::getline cuts them: at '\n', which is dropped; a last line without
 // one counts, while nothing after a final '\n' makes a line. Only a regular file is read, and no
 // further than its size when opened (RegularFileReader). Each byte is read and searched once, and
 // what is held beyond the line being cut is one piece of the file; a line stays valid until the
-// next call.
+// next call. A line longer than maxLine bytes, or than memory can hold, ends the reading as a
+// failure, found before more than maxLine and one piece are held.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path) : file(path) {}
+    explicit LineReader(const std::string& path, std::size_t maxLine = kUnboundedLine)
+        : file(path), maxLine(maxLine) {}
     bool isOpen() const { return file.isOpen(); }
+    // False at the end of the file and after a failure.
     bool next(std::string_view& line);
+    bool failed() const { return lineTooLong; }
 
 private:
-    // Reads the next piece after the unfinished line; false at the end of the file.
+    // Reads the next piece after the unfinished line; false at the end of the file or when the
+    // line cannot be held.
     bool readPiece();
 
     RegularFileReader file;
+    std::size_t maxLine;
+    bool lineTooLong = false;
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     std::size_t start = 0;    // the unfinished line's first byte

@@ -31,7 +31,7 @@ void LocalListing::Folder::make(std::size_t index) {
     // A file the reader refuses is a LUT that does not load.
     try {
         std::string embeddedPreset;
-        lut = Lut::loadFromFile(entry.path, embeddedPreset, false, entry.mode);
+        lut = Lut::loadFromFile(entry.path, embeddedPreset, true, entry.mode);
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }

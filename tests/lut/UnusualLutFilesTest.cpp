@@ -1,13 +1,16 @@
 // Files under LUT names that are no LUTs and must not hold up or exhaust the reader: entries that
-// are no regular files, a file without line ends, a file that grows while it is read.
+// are no regular files, a file without line ends, a file that grows while it is read, lines far
+// longer than a LUT's and large embedded blocks.
 #include "lut/Lut.h"
 #include "lut/LutTextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "support/StringUtils.h"
 #include "tests/testutil/FinishesInTime.h"
 #include "tests/testutil/ScratchDir.h"
 #include "tests/testutil/UnusualEntries.h"
@@ -27,6 +30,11 @@ std::vector<std::string> allLines(const std::string& path)
 {
     LineReader reader(path);
     return linesLeft(reader);
+}
+
+std::string fileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
 }
 
 TEST(UnusualLutFiles, EndPromptlyWithTheEmptyLut)
@@ -89,6 +97,87 @@ TEST(UnusualLutFiles, LinesOfEveryLengthAreCutWhole)
     EXPECT_EQ(allLines(dir.file("ends.cube")), (std::vector<std::string>{"a", ""}));
     writeFile(dir.file("empty.cube"), "");
     EXPECT_TRUE(allLines(dir.file("empty.cube")).empty());
+}
+
+TEST(UnusualLutFiles, ALineBeyondTheLimitEndsTheReadingAsAFailure)
+{
+    const std::size_t limit = 300000;  // beyond the reader's piece size
+    const std::string atLimit(limit, 'a'), beyond(limit + 1, 'b');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+        bool failed;
+    } cases[] = {
+        {"lines up to the limit", "x\n" + atLimit + "\n" + atLimit, {"x", atLimit, atLimit}, false},
+        {"a longer line", "x\n" + beyond + "\nlast\n", {"x"}, true},
+        {"a longer last line without an end", atLimit + "\n" + beyond, {atLimit}, true},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file("lines.cube"), c.text);
+        LineReader reader(dir.file("lines.cube"), limit);
+        EXPECT_EQ(linesLeft(reader), c.lines);
+        EXPECT_EQ(reader.failed(), c.failed);
+    }
+}
+
+// A reader that skips the block gives up on a line longer than any LUT line (the file is no
+// LUT); one that keeps the block reads lines of any length.
+TEST(UnusualLutFiles, ALineBeyondTheLimitIsNoLutWhenTheBlockIsSkipped)
+{
+    const std::string beyond = "#" + std::string(kLutLineLimit, 'x') + "\n";
+    std::string cubeData, dlMesh = "0 204 409 614 818 1023\n", dlData;
+    for (int i = 0; i < 8; ++i)
+        cubeData += "0.5 0.5 0.5\n";
+    for (int i = 0; i < 6 * 6 * 6; ++i)
+        dlData += "512 512 512\n";
+    const std::string cubeTable = "LUT_3D_SIZE 2\n" + cubeData;
+    const struct {
+        const char* name;
+        std::string file, text;
+        int skipping, keeping;  // edge lengths with the block skipped and kept
+        std::size_t blockSize;  // of the block kept
+    } cases[] = {
+        {"cube header line", "a.cube", "LUT_3D_SIZE 2\n" + beyond + cubeData, 0, 2, 0},
+        {"cube line after the table", "a.cube", cubeTable + beyond, 0, 2, 0},
+        {"cube block line after the table", "a.cube", cubeTable + "#64BLOB\n" + beyond, 2, 2, kLutLineLimit},
+        {"3dl line before the mesh", "a.3dl", beyond + dlMesh + dlData, 0, 6, 0},
+        {"3dl line among the data", "a.3dl", dlMesh + "512 512 512\n" + beyond + dlData, 0, 6, 0},
+        {"3dl block line after the table", "a.3dl", dlMesh + dlData + "#64BLOB\n" + beyond, 6, 6, kLutLineLimit},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.file);
+        writeFile(path, c.text);
+        const int type = ends_with(c.file, ".cube") ? 0 : 1;
+        std::string blob = "caller's";
+        EXPECT_EQ(Lut::loadFromFile(path, blob, true, type).getDimSize(), c.skipping) << c.name;
+        EXPECT_EQ(blob, "caller's") << c.name;
+        EXPECT_EQ(Lut::loadFromFile(path, blob, false, type).getDimSize(), c.keeping) << c.name;
+        EXPECT_EQ(blob.size(), c.blockSize) << c.name;
+    }
+}
+
+TEST(UnusualLutFiles, OversizedAndBlockHeavyFilesAreNoLutsWhenTheBlockIsSkipped)
+{
+    ScratchDir dir;
+    const std::vector<std::string> paths = makeOversizedLutFiles(dir.path(), kLutLineLimit + 1);
+    // What a reader that keeps the block finds in a file of its own format.
+    const std::map<std::string, int> tableBehindTheBlock = {{"block-first.cube", 2}, {"block-first.3dl", 6}};
+    for (const std::string& path : paths)
+        for (int type : {0, 1})
+            for (bool skipBlob : {true, false}) {
+                const std::string name = fileName(path);
+                SCOPED_TRACE(name + " as type " + std::to_string(type) + (skipBlob ? ", skipping" : ""));
+                const auto table = tableBehindTheBlock.find(name);
+                const bool ownFormat = ends_with(name, type == 0 ? ".cube" : ".3dl");
+                const int expected =
+                    !skipBlob && ownFormat && table != tableBehindTheBlock.end() ? table->second : 0;
+                std::string blob;
+                EXPECT_EQ(Lut::loadFromFile(path, blob, skipBlob, type).getDimSize(), expected);
+            }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // they were given on.
 #include "GalleryFixture.h"
 
+#include "lut/LutTextLines.h"
 #include "tests/host/EventPump.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/testutil/FinishesInTime.h"
@@ -57,7 +58,8 @@ void queueClicks(nanogui::Screen* screen, nanogui::Widget* widget, int clicks) {
 }
 
 // A folder of many entries that are no LUTs, entries that are no regular files (a FIFO nobody
-// writes, links to endless devices, a socket, a folder named like a LUT) and one LUT.
+// writes, links to endless devices, a socket, a folder named like a LUT), files of one line too
+// long for a LUT or with a large block before their table, and one LUT.
 class LargeFolder : public GalleryTest {
 protected:
     void SetUp() override {
@@ -66,6 +68,7 @@ protected:
             return;
         std::filesystem::create_directory(folder);
         makeUnusualLutEntries(folder);
+        makeOversizedLutFiles(folder, kLutLineLimit + 1);
         for (int i = 0; i < 300; ++i)
             writeFile(folder + "/junk" + std::to_string(i) + ".cube", "not a LUT\n");
         writeCube(folder + "/a.cube", 2, identity);
@@ -95,8 +98,9 @@ TEST_F(LargeFolder, ClosingTheWindowDropsTheListingAndTheNextOneListsTheFolder) 
     EXPECT_FALSE(lutGallery->isRunning());
     EXPECT_TRUE(filesChosen.empty());
 
-    // Listed to the end: the LUT only. Nothing that is no regular file, no junk, and the folder
-    // named like a LUT does not load as one.
+    // Listed to the end: the LUT only. Nothing that is no regular file, no junk, no file of an
+    // overlong line or with its table behind a block, and the folder named like a LUT does not
+    // load as one.
     run(folder + "/a.cube", {[&](nanogui::Screen* screen) {
             EXPECT_EQ(gallery::captions(screen), Captions{"a.cube"});
             EXPECT_TRUE(gallery::toolbarEnabled(screen));

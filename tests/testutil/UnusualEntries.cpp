@@ -1,5 +1,8 @@
 #include "tests/testutil/UnusualEntries.h"
 
+#include "tests/testutil/ScratchDir.h"
+
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +32,16 @@ void makeSocket(const std::string& path)
     check(bound, path);
 }
 
+// A "#64BLOB" line, then '#' lines of 63 characters up to at least `bytes`.
+std::string blockOfShortLines(std::uint64_t bytes)
+{
+    std::string text = "#64BLOB\n";
+    const std::string line = "#" + std::string(62, 'Q') + "\n";
+    for (std::uint64_t written = 0; written < bytes; written += line.size())
+        text += line;
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> makeUnusualLutEntries(const std::string& folder)
@@ -42,4 +55,33 @@ std::vector<std::string> makeUnusualLutEntries(const std::string& folder)
     makeSocket(socket);
     check(::mkdir(directory.c_str(), 0700) == 0, directory);
     return {fifo, zero, random, socket, directory};
+}
+
+void makeLinelessFile(const std::string& path, std::uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0, path);
+    const bool sized = ::ftruncate(fd, off_t(size)) == 0;
+    ::close(fd);
+    check(sized, path);
+}
+
+std::vector<std::string> makeOversizedLutFiles(const std::string& folder, std::uint64_t lineLength)
+{
+    const std::string cube = folder + "/lineless.cube", dl = folder + "/lineless.3dl",
+                      block = folder + "/block.cube", cubeAfter = folder + "/block-first.cube",
+                      dlAfter = folder + "/block-first.3dl";
+    makeLinelessFile(cube, lineLength);
+    makeLinelessFile(dl, lineLength);
+    const std::string lines = blockOfShortLines(lineLength);
+    writeFile(block, lines);
+    std::string cubeTable = "LUT_3D_SIZE 2\n";
+    for (int i = 0; i < 8; ++i)
+        cubeTable += "0.5 0.5 0.5\n";
+    writeFile(cubeAfter, lines + cubeTable);
+    std::string dlTable = "0 204 409 614 818 1023\n";
+    for (int i = 0; i < 6 * 6 * 6; ++i)
+        dlTable += "512 512 512\n";
+    writeFile(dlAfter, lines + dlTable);
+    return {cube, dl, block, cubeAfter, dlAfter};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,3 +8,14 @@
 // devices, a socket and a folder. Reading any of them as a file waits for ever, reads without
 // end or fails. Made in `folder`; their full paths.
 std::vector<std::string> makeUnusualLutEntries(const std::string& folder);
+
+// A regular file of `size` zero bytes, one line without an end; sparse, so it takes no disk space
+// whatever its size.
+void makeLinelessFile(const std::string& path, std::uint64_t size);
+
+// Regular files under LUT names, none of them a LUT for a reader that skips the embedded block:
+// a .cube and a .3dl of one line of `lineLength` bytes (sparse), a .cube of a "#64BLOB" line and
+// about `lineLength` bytes of short '#' lines, and a .cube and a .3dl whose marker and such lines
+// come before a table (a reader that keeps the block reads that table: edge length 2 for the
+// .cube, 6 for the .3dl). Made in `folder`; their full paths.
+std::vector<std::string> makeOversizedLutFiles(const std::string& folder, std::uint64_t lineLength);
