@@ -29,9 +29,6 @@ struct OrderedWork::State {
     bool stopping = false;
     std::vector<char> finished;
     std::vector<std::exception_ptr> failures;
-    // Held around each call of ready, so that none runs once stop() has returned.
-    std::mutex readyMutex;
-    bool silenced = false;
 };
 
 OrderedWork::OrderedWork(std::size_t count, unsigned maxThreads, std::size_t ahead, Work work,
@@ -72,19 +69,16 @@ void OrderedWork::workOn(const std::shared_ptr<State>& state) {
         } catch (...) {
             failure = std::current_exception();
         }
-        bool isNext;
         {
             std::lock_guard<std::mutex> hold(s.mutex);
             s.failures[item] = failure;
             s.finished[item] = 1;
-            isNext = item == s.taken && !s.stopping;
-        }
-        s.changed.notify_all();
-        if (isNext && s.ready) {
-            std::lock_guard<std::mutex> hold(s.readyMutex);
-            if (!s.silenced)
+            // Called under the lock, so that none runs once stop() has returned; it only wakes
+            // the caller's thread.
+            if (item == s.taken && !s.stopping && s.ready)
                 s.ready();
         }
+        s.changed.notify_all();
     }
 }
 
@@ -126,7 +120,4 @@ void OrderedWork::stop() {
         state->stopping = true;
     }
     state->changed.notify_all();
-    // Waits for a wake-up in progress only, never for an item.
-    std::lock_guard<std::mutex> hold(state->readyMutex);
-    state->silenced = true;
 }

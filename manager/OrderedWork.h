@@ -15,7 +15,8 @@ public:
     // Starts work(i) for i in 0..count−1 on worker threads (never more than the hardware runs at
     // once, at most maxThreads). No item is begun more than `ahead` items past the first one not
     // yet taken, so finished items never pile up. ready (may be empty) is called from a worker
-    // each time the next item to take has finished, and never once stop() has returned.
+    // each time the next item to take has finished, and never once stop() has returned; it must
+    // not call back into this object.
     // The workers keep work (and whatever it holds) alive until the last of them ends, so work
     // must own what it uses, not refer to what the caller may destroy. threadName (may be null)
     // names the workers.
