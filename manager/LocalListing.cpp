@@ -30,8 +30,10 @@ void LocalListing::Folder::make(std::size_t index) {
     Lut lut;
     // A file the reader refuses is a LUT that does not load.
     try {
-        std::string embeddedPreset;
-        lut = Lut::loadFromFile(entry.path, embeddedPreset, true, entry.mode);
+        // The embedded block is skipped: a cell never needs it, and a file's size never decides
+        // what a worker holds.
+        std::string untouched;
+        lut = Lut::loadFromFile(entry.path, untouched, true, entry.mode);
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }
