@@ -12,7 +12,6 @@
 #include "manager/LutGallery.h"
 #include "tests/host/EventPump.h"
 #include "tests/testutil/ScratchDir.h"
-#include "tests/testutil/UnusualEntries.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,7 +118,7 @@ double peakMegabytes(int count, int lineless = 0)
     ScratchDir dir;
     writeLuts(dir.path(), count);
     for (int i = 0; i < lineless; ++i)
-        makeLinelessFile(dir.file("lineless" + std::to_string(i) + ".cube"), kLinelessBytes);
+        writeSparseFile(dir.file("lineless" + std::to_string(i) + ".cube"), off_t(kLinelessBytes));
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     FILE* child = popen(("'" + self + "' --list '" + dir.path() + "'").c_str(), "r");
     if (!child)

@@ -199,8 +199,8 @@ void expectStretchedFileCutToTheLayout(const std::string& folder, const std::str
     const off_t stretched = off_t(4) << 30;
     const off_t oursNearTheEnd = off_t(sizeof(T)) - 64;
     const std::string ours = "our earlier frame", hers = "written by another account";
-    plantStretchedFile(path, stretched,
-                       {{0, ours}, {oursNearTheEnd, ours}, {off_t(sizeof(T)), hers}, {stretched - 4096, hers}});
+    writeSparseFile(path, stretched,
+                    {{0, ours}, {oursNearTheEnd, ours}, {off_t(sizeof(T)), hers}, {stretched - 4096, hers}}, 0666);
 
     MemoryMappingFile<T> file(folder, name, int(sizeof(T)), true, true);
     ASSERT_TRUE(file.is_open());

@@ -57,6 +57,18 @@ void queueClicks(nanogui::Screen* screen, nanogui::Widget* widget, int clicks) {
     glfwPollEvents();
 }
 
+// Toolbar "Up".
+void pressUp(nanogui::Screen* screen) {
+    gallery::clickOnly(screen, gallery::toolbarButton(screen, gallery::Up));
+}
+
+// Once the listing has ended: the parent folder on show, its only cell the folder left.
+void expectParentListed(nanogui::Screen* screen, const std::string& parent, const std::string& left) {
+    ASSERT_TRUE(gallery::settle(screen));
+    EXPECT_EQ(gallery::pathText(screen), parent);
+    EXPECT_EQ(gallery::captions(screen), Captions{left});
+}
+
 // A folder of many entries that are no LUTs, entries that are no regular files (a FIFO nobody
 // writes, links to endless devices, a socket, a folder named like a LUT), files of one line too
 // long for a LUT or with a large block before their table, and one LUT.
@@ -114,12 +126,12 @@ TEST_F(LargeFolder, GoingToTheParentDuringTheListingListsTheParent) {
              // The first drawing took a part of the entries only.
              ASSERT_NE(gallery::progressLabel(screen), nullptr);
              ASSERT_TRUE(gallery::toolbarEnabled(screen));
-             gallery::clickOnly(screen, gallery::toolbarButton(screen, gallery::Up));
+             pressUp(screen);
          },
          [&](nanogui::Screen* screen) {
-             ASSERT_TRUE(gallery::settle(screen));
-             EXPECT_EQ(gallery::pathText(screen), dir.path());
-             EXPECT_EQ(gallery::captions(screen), Captions{"big"});
+             expectParentListed(screen, dir.path(), "big");
+             if (HasFatalFailure())
+                 return;
              EXPECT_TRUE(view(gallery::cell(screen, "big"))->isCurrent());
          }},
         false);
@@ -179,12 +191,9 @@ TEST_F(StalledRead, ClosingTheWindowReturnsWhileTheReadWaits) {
 TEST_F(StalledRead, GoingToTheParentListsItWhileTheReadWaits) {
     finishesInTime([&] {
         run(folder + "/a.cube",
-            {readHeld(),
-             [&](nanogui::Screen* screen) { gallery::clickOnly(screen, gallery::toolbarButton(screen, gallery::Up)); },
+            {readHeld(), pressUp,
              [&](nanogui::Screen* screen) {
-                 ASSERT_TRUE(gallery::settle(screen));
-                 EXPECT_EQ(gallery::pathText(screen), dir.path());
-                 EXPECT_EQ(gallery::captions(screen), Captions{"share"});
+                 expectParentListed(screen, dir.path(), "share");
                  EXPECT_TRUE(held->holding()) << "the parent waited for the read";
              }},
             false);

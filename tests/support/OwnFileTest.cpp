@@ -132,7 +132,7 @@ TEST(OwnFile, ReplacedFileOthersCouldWriteKeepsOnlyTheLayout)
         }
         for (off_t at : c.hersAt)
             pieces.emplace_back(at, hers);
-        plantStretchedFile(path, c.held, pieces);
+        writeSparseFile(path, c.held, pieces, 0666);
 
         const int fd = openOwnFile(path, OwnFileAccess::ReadWrite, RefusalReport::TraceLogAndStandardError,
                                    WideFile::Replace, layout);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -176,17 +175,4 @@ mode_t PlantedFile::permissionsNow() const
 {
     struct stat now;
     return ::lstat(where.c_str(), &now) == 0 ? (now.st_mode & 07777) : 0;
-}
-
-void plantStretchedFile(const std::string& path, off_t size, const std::vector<std::pair<off_t, std::string>>& pieces)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    bool made = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::ftruncate(fd, size) == 0;
-    for (const auto& [offset, text] : pieces)
-        made = made && ::pwrite(fd, text.data(), text.size(), offset) == ssize_t(text.size());
-    const std::string why = made ? std::string() : systemError("planting a stretched file");
-    if (fd >= 0)
-        ::close(fd);
-    if (!made)
-        throw std::runtime_error(path + ": " + why);
 }

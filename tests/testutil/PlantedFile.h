@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <utility>
 #include <vector>
 
 #include "tests/testutil/ScratchDir.h"
@@ -60,7 +59,3 @@ bool skipUnplanted(const PlantedFile& plant);
 // Plants every kind in turn at path and calls check with each plant that could be made.
 void forEveryPlant(const std::string& path, const std::string& content,
                    const std::function<void(const PlantedFile&)>& check);
-
-// A file of ours open to everyone (0666) that another account has stretched to `size` bytes (a
-// sparse file), holding each piece's text at its offset. Throws when it cannot be made.
-void plantStretchedFile(const std::string& path, off_t size, const std::vector<std::pair<off_t, std::string>>& pieces);

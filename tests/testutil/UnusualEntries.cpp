@@ -2,7 +2,6 @@
 
 #include "tests/testutil/ScratchDir.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -57,22 +56,14 @@ std::vector<std::string> makeUnusualLutEntries(const std::string& folder)
     return {fifo, zero, random, socket, directory};
 }
 
-void makeLinelessFile(const std::string& path, std::uint64_t size)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    check(fd >= 0, path);
-    const bool sized = ::ftruncate(fd, off_t(size)) == 0;
-    ::close(fd);
-    check(sized, path);
-}
-
 std::vector<std::string> makeOversizedLutFiles(const std::string& folder, std::uint64_t lineLength)
 {
     const std::string cube = folder + "/lineless.cube", dl = folder + "/lineless.3dl",
                       block = folder + "/block.cube", cubeAfter = folder + "/block-first.cube",
                       dlAfter = folder + "/block-first.3dl";
-    makeLinelessFile(cube, lineLength);
-    makeLinelessFile(dl, lineLength);
+    // Zeros without a line end.
+    writeSparseFile(cube, off_t(lineLength));
+    writeSparseFile(dl, off_t(lineLength));
     const std::string lines = blockOfShortLines(lineLength);
     writeFile(block, lines);
     std::string cubeTable = "LUT_3D_SIZE 2\n";

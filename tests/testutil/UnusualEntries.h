@@ -9,10 +9,6 @@
 // end or fails. Made in `folder`; their full paths.
 std::vector<std::string> makeUnusualLutEntries(const std::string& folder);
 
-// A regular file of `size` zero bytes, one line without an end; sparse, so it takes no disk space
-// whatever its size.
-void makeLinelessFile(const std::string& path, std::uint64_t size);
-
 // Regular files under LUT names, none of them a LUT for a reader that skips the embedded block:
 // a .cube and a .3dl of one line of `lineLength` bytes (sparse), a .cube of a "#64BLOB" line and
 // about `lineLength` bytes of short '#' lines, and a .cube and a .3dl whose marker and such lines
