@@ -63,6 +63,7 @@ void HeldReads::answer()
             if (event->fd < 0)
                 continue;
             std::lock_guard<std::mutex> hold(mutex);
+            ++begun;
             if (released) {
                 allow(event->fd);
             } else {
@@ -83,6 +84,12 @@ bool HeldReads::waitForHeldRead(int seconds)
 {
     std::unique_lock<std::mutex> hold(mutex);
     return changed.wait_for(hold, std::chrono::seconds(seconds), [&] { return !held.empty(); });
+}
+
+std::size_t HeldReads::reads()
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    return begun;
 }
 
 void HeldReads::release()

@@ -23,6 +23,8 @@ public:
     bool waitForHeldRead(int seconds = 60);
     // Lets the held reads and every later one go.
     void release();
+    // The reads of the file begun so far, held or let go (each read() call counts).
+    std::size_t reads();
 
 private:
     void answer();
@@ -34,5 +36,6 @@ private:
     std::condition_variable changed;
     std::vector<int> held;  // the events of the reads that wait
     bool released = false;
+    std::size_t begun = 0;
     std::thread answering;
 };
