@@ -41,7 +41,7 @@ TEST(TraceLog, LineFormatFollowsIndentAndKind)
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        TraceLog log(dir.file("log.txt"));
+        TraceLog log(dir.file("log.txt"), dir.file("log.old.txt"));
         for (int i = 0; i < c.indents; ++i)
             log.indent();
         for (int i = 0; i > c.indents; --i)
@@ -54,7 +54,7 @@ TEST(TraceLog, LineFormatFollowsIndentAndKind)
 TEST(TraceLog, IndentLevelRisesAndFallsBetweenLines)
 {
     ScratchDir dir;
-    TraceLog log(dir.file("log.txt"));
+    TraceLog log(dir.file("log.txt"), dir.file("log.old.txt"));
     line(log, Kind::Plain, "START mainEntry (%s)", "OfxActionLoad");
     log.indent();
     line(log, Kind::Plain, "inside %s", "action");
@@ -72,13 +72,13 @@ TEST(TraceLog, TruncatesOnlyAtTheFirstOpen)
     const std::string path = dir.file("log.txt");
     writeFile(path, "left from an earlier process\n");
     {
-        TraceLog log(path);
+        TraceLog log(path, path + ".old");
         line(log, Kind::Plain, "one");
         EXPECT_TRUE(log.open());
         line(log, Kind::Plain, "two");
         EXPECT_EQ(readFile(path), "one\ntwo\n");
     }
-    TraceLog nextProcess(path);
+    TraceLog nextProcess(path, path + ".old");
     line(nextProcess, Kind::Plain, "three");
     EXPECT_EQ(readFile(path), "three\n");
 }
@@ -88,7 +88,7 @@ TEST(TraceLog, LinesAreDroppedUntilTheFileCanBeCreated)
     ScratchDir dir;
     const std::string folder = dir.file("later");
     const std::string path = folder + "/log.txt";
-    TraceLog log(path);
+    TraceLog log(path, path + ".old");
     EXPECT_FALSE(log.open());
     line(log, Kind::Plain, "lost");
     EXPECT_FALSE(fileExists(path));
@@ -102,7 +102,7 @@ TEST(TraceLog, CreatesAPrivateFile)
 {
     ScratchDir dir;
     const std::string path = dir.file("log.txt");
-    TraceLog log(path);
+    TraceLog log(path, path + ".old");
     line(log, Kind::Plain, "own file");
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
@@ -117,7 +117,7 @@ TEST(TraceLog, WritesOnlyIntoARegularFileOfOurOwn)
     ScratchDir dir;
     forEveryPlant(dir.file("log.txt"), "left by someone else\n", [](const PlantedFile& plant) {
         SCOPED_TRACE(describe(plant.kind()));
-        TraceLog log(plant.path());
+        TraceLog log(plant.path(), plant.path() + ".old");
         ::testing::internal::CaptureStderr();
         line(log, Kind::Plain, "a line");
         line(log, Kind::Plain, "another line");
@@ -142,7 +142,7 @@ TEST(TraceLog, LinesOfConcurrentThreadsStayWhole)
 {
     ScratchDir dir;
     const std::string path = dir.file("log.txt");
-    TraceLog log(path);
+    TraceLog log(path, path + ".old");
     constexpr int threads = 8, lines = 200;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
