@@ -132,7 +132,7 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 std::string copyFileContent(int from, int to, off_t size, off_t length)
 {
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(size_t(std::clamp<off_t>(size, 1, 1 << 20)));
     off_t offset = 0;
     while (offset < size) {
         const ssize_t got = ::pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), size - offset)),
