@@ -509,10 +509,11 @@ Saved splitSaved(const std::string& content)
 // What a round must leave: every line the file had, one line of each saved value, and for each
 // value the last one some worker saved (the file's last writer saved its own last); the e-mail
 // and the password saved together.
-void expectWhole(const std::string& content, int round)
+void expectWhole(const std::string& content, const std::string& how, int round)
 {
     const Saved saved = splitSaved(content);
-    EXPECT_EQ(saved.rest, applicationFile) << "round " << round;
+    const std::string where = how + ", round " + std::to_string(round);
+    EXPECT_EQ(saved.rest, applicationFile) << where;
     std::set<std::string> lastFolders;
     std::set<std::pair<std::string, std::string>> lastAccounts;
     for (int worker = 0; worker < workers; ++worker) {
@@ -523,11 +524,11 @@ void expectWhole(const std::string& content, int round)
     }
     const auto only = [&](const char* name) {
         const auto it = saved.values.find(name);
-        EXPECT_TRUE(it != saved.values.end() && it->second.size() == 1) << name << ", round " << round;
+        EXPECT_TRUE(it != saved.values.end() && it->second.size() == 1) << name << ", " << where;
         return it != saved.values.end() && !it->second.empty() ? it->second[0] : std::string("(none)");
     };
-    EXPECT_EQ(lastFolders.count(only("FavoriteLUTFolder")), 1u) << "round " << round;
-    EXPECT_EQ(lastAccounts.count({only("email"), only("PersonalAccountPassword")}), 1u) << "round " << round;
+    EXPECT_EQ(lastFolders.count(only("FavoriteLUTFolder")), 1u) << where;
+    EXPECT_EQ(lastAccounts.count({only("email"), only("PersonalAccountPassword")}), 1u) << where;
 }
 
 } // namespace concurrent
@@ -546,7 +547,7 @@ TEST(Settings, ConcurrentUsersLoseNoLineAndNoSave)
         for (int round = 0; round < concurrent::rounds; ++round) {
             home.write(concurrent::applicationFile);
             EXPECT_EQ(c.run(), 0) << c.how << ": lookups found the file without the application's values, round " << round;
-            concurrent::expectWhole(home.read(), round);
+            concurrent::expectWhole(home.read(), c.how, round);
             if (HasFailure())
                 return;
         }
@@ -565,7 +566,7 @@ TEST(Settings, ALookupThatInsertsNothingLeavesTheFileUntouched)
         {concurrent::applicationFile, "ModalPluginMode", false},
         {concurrent::applicationFile, "ModalPluginMode", true},
         {concurrent::applicationFile, "OnlineServiceURL", false},
-        {concurrent::applicationFile + "<Value Name=\"Last\" Type=\"2\">no line end</Value>", "Version", false},
+        {concurrent::applicationFile + "<Value Name=\"Last\" Type=\"2\">no line end</Value>", "ModalPluginMode", false},
         {"\r\n\n", "Version", true},
         // Nowhere to insert the value line: the file is never repaired.
         {noKeyLine, "email", true},
