@@ -9,5 +9,12 @@ namespace platform {
 // False when the binary could not be found or pinned.
 bool keepThisBinaryLoaded();
 
+// Keeps the GL library that the window toolkit has loaded for its windows mapped until the
+// process ends. The toolkit unloads it when it shuts down, and with the vendor-neutral GL
+// dispatch a second load in the same process leaves GLX without frame-buffer configurations:
+// each new start of the toolkit then finds the one it loaded first. Loads nothing itself; false
+// when no such library is loaded.
+bool keepToolkitGLLoaded();
+
 } // namespace platform
 } // namespace huemill
