@@ -10,10 +10,10 @@ namespace platform {
 bool keepThisBinaryLoaded();
 
 // Keeps the GL library that the window toolkit has loaded for its windows mapped until the
-// process ends. The toolkit unloads it when it shuts down, and with the vendor-neutral GL
-// dispatch a second load in the same process leaves GLX without frame-buffer configurations:
-// each new start of the toolkit then finds the one it loaded first. Loads nothing itself; false
-// when no such library is loaded.
+// process ends. The toolkit unloads it when it shuts down; loaded again in the same process, the
+// vendor-neutral GL dispatch may find its vendor's library still set up for the first load and
+// GLX without frame-buffer configurations. Loads nothing itself; false when no such library is
+// loaded.
 bool keepToolkitGLLoaded();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "tests/host/TestHostApi.h"
 #include "tests/online/TestHome.h"
 #include "tests/testutil/ChildTest.h"
+#include "tests/testutil/LoadedLibraries.h"
 #include "tests/testutil/MachineLock.h"
 #include "tests/testutil/ProcessWindows.h"
 #include "tests/testutil/ScratchDir.h"
@@ -13,12 +14,11 @@
 #include "tests/testutil/WaitUntil.h"
 
 #include <GLFW/glfw3.h>
-#include <link.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,28 +27,33 @@ namespace {
 
 using namespace testhost;
 
-// The GL libraries of the process (the vendor-neutral dispatch, its GLX and vendor parts, EGL), by
-// file name, with the address each is loaded at: one unloaded and loaded again moves.
-std::map<std::string, ElfW(Addr)> glLibraries()
+using Libraries = std::map<std::string, std::uintptr_t>;
+
+// Any GL library: the vendor-neutral dispatch, its GLX and vendor parts, EGL.
+bool isGL(const std::string& name)
 {
-    std::map<std::string, ElfW(Addr)> found;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
-            const char* name = slash ? slash + 1 : info->dlpi_name;
-            if (name && (std::strncmp(name, "libGL", 5) == 0 || std::strncmp(name, "libOpenGL", 9) == 0 ||
-                         std::strncmp(name, "libEGL", 6) == 0))
-                (*static_cast<std::map<std::string, ElfW(Addr)>*>(out))[name] = info->dlpi_addr;
-            return 0;
-        },
-        &found);
-    return found;
+    return name.rfind("libGL", 0) == 0 || name.rfind("libOpenGL", 0) == 0 || name.rfind("libEGL", 0) == 0;
+}
+
+// The GLX dispatch that the toolkit loads itself (the vendor and driver libraries come with it).
+bool isGLXDispatch(const std::string& name)
+{
+    return name.rfind("libGL.so", 0) == 0 || name.rfind("libGLX.so", 0) == 0;
+}
+
+Libraries librariesWhere(bool (*test)(const std::string& name))
+{
+    Libraries picked;
+    for (const auto& library : loadedLibraries())
+        if (test(library.first))
+            picked.insert(library);
+    return picked;
 }
 
 // Names of the libraries of `used` that are no longer loaded where they were.
-std::string goneFrom(const std::map<std::string, ElfW(Addr)>& used)
+std::string goneFrom(const Libraries& used)
 {
-    const std::map<std::string, ElfW(Addr)> now = glLibraries();
+    const Libraries now = loadedLibraries();
     std::string gone;
     for (const auto& library : used) {
         const auto found = now.find(library.first);
@@ -89,7 +94,7 @@ TEST(LutManagerWithoutGL, TheWindowOpensOnEveryPress)
 // window has loaded GL.
 TEST(LutManagerWithoutGLHost, DISABLED_OpensThreeWindows)
 {
-    ASSERT_TRUE(glLibraries().empty()) << "GL was loaded before the bundle";
+    ASSERT_TRUE(librariesWhere(isGL).empty()) << "GL was loaded before the bundle";
     const DisplayConnection session;
     ASSERT_TRUE(session.connected());
     ScratchDir dir;
@@ -109,20 +114,28 @@ TEST(LutManagerWithoutGLHost, DISABLED_OpensThreeWindows)
     instance->clip("Source").setImage(frame());
     const size_t threadsBefore = threadCount();
 
-    // Each window is closed as its close button does, once it has drawn a frame. The GL it drew
-    // with is what the toolkit loaded for the first window; every later start must find it there.
+    // Each window is closed as its close button does, once it has drawn a frame. The GL dispatch
+    // it drew with is what the toolkit loaded for the first window; every later start must find
+    // it there.
     GLFWwindow* drawn = nullptr;
     setFrameWatcher([&](GLFWwindow* window) { drawn = window; });
     int windows = 0;
-    std::map<std::string, ElfW(Addr)> glOfFirstWindow;
+    Libraries glOfFirstWindow;
     testing::internal::CaptureStderr();
     for (int press = 0; press < 3; ++press) {
         drawn = nullptr;
         queueEventStep([&] {
             if (!drawn)
                 return false;
-            if (++windows == 1)
-                glOfFirstWindow = glLibraries();
+            if (++windows == 1) {
+                glOfFirstWindow = librariesWhere(isGLXDispatch);
+                // Everything else stays as on systems where the GL vendor's own library outlives
+                // the dispatch (a dispatch loaded again then finds the vendor set up for the one
+                // before, and no frame-buffer configurations); the window system's extension
+                // libraries and the driver, loaded again at every start, stay for the leak
+                // checker, which follows what they keep only while they are mapped.
+                keepLibrariesLoaded([](const std::string& name) { return !isGLXDispatch(name); });
+            }
             glfwSetWindowShouldClose(drawn, GLFW_TRUE);
             return true;
         });
