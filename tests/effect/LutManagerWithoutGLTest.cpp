@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +113,9 @@ TEST(LutManagerWithoutGLHost, DISABLED_OpensThreeWindows)
     ASSERT_TRUE(instance);
     instance->param("lutedittext").setString(dir.file("a.cube"));
     instance->clip("Source").setImage(frame());
+    // A sanitizer's runtime starts a thread of its own with the process's first one, for good:
+    // one made and ended here comes before the count.
+    std::thread([] {}).join();
     const size_t threadsBefore = threadCount();
 
     // Each window is closed as its close button does, once it has drawn a frame. The GL dispatch
