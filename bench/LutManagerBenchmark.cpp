@@ -8,6 +8,8 @@
 // files of a few bytes that declare the largest table (8 .cube, 8 .3dl: each a LUT of that edge),
 // and closes it once the grid is up; each folder runs in a process of its own (this program
 // started again), measured by the kernel's high-water mark (VmHWM).
+// Frame shape: the same peak for a folder of 10 LUTs listed with a 4×1080 float frame (far taller
+// than wide) beside a 1920×1080 one; "--frame-shape" runs this case alone.
 #include "GalleryDriver.h"
 #include "bench/ProcessMemory.h"
 #include "manager/LutGallery.h"
@@ -80,13 +82,13 @@ double msSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::shared_ptr<LutGallery> galleryWithFrame()
+std::shared_ptr<LutGallery> galleryWithFrame(int width = kFrameWidth, int height = kFrameHeight)
 {
-    std::vector<float> frame(size_t(kFrameWidth) * kFrameHeight * 4);
+    std::vector<float> frame(size_t(width) * height * 4);
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = float(i % 997) / 997.0f;
     auto gallery = std::make_shared<LutGallery>();
-    gallery->updateImage(frame.data(), kFrameWidth, kFrameHeight, 4, 16);
+    gallery->updateImage(frame.data(), width, height, 4, 16);
     return gallery;
 }
 
@@ -99,9 +101,9 @@ bool gridShown()
 
 // The child of one memory run: opens the window on the folder, closes it once the grid is up and
 // prints the cells it showed.
-int listOnce(const std::string& folder)
+int listOnce(const std::string& folder, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight)
 {
-    auto gallery = galleryWithFrame();
+    auto gallery = galleryWithFrame(frameWidth, frameHeight);
     size_t cells = 0;
     testhost::queueEventStep([&] {
         if (!gridShown())
@@ -115,29 +117,35 @@ int listOnce(const std::string& folder)
     return 0;
 }
 
-// Peak resident memory in MB of a process of its own listing folder; negative on failure or when
-// the grid did not show `cells` cells.
-double listingPeakMegabytes(const std::string& folder, long cells)
+// Peak resident memory in MB of a process of its own listing folder with a float frame of that
+// size; negative on failure or when the grid did not show `cells` cells.
+double listingPeakMegabytes(const std::string& folder, long cells, int frameWidth = kFrameWidth,
+                            int frameHeight = kFrameHeight)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    FILE* child = popen(("'" + self + "' --list '" + folder + "'").c_str(), "r");
+    const std::string frame = " " + std::to_string(frameWidth) + " " + std::to_string(frameHeight);
+    FILE* child = popen(("'" + self + "' --list '" + folder + "'" + frame).c_str(), "r");
     if (!child)
         return -1.0;
+    // The child's last line; the toolkit may write lines of its own before it.
     long shown = 0, peak = -1;
-    const bool read = std::fscanf(child, "%ld %ld", &shown, &peak) == 2;
+    bool read = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, child))
+        read = std::sscanf(line, "%ld %ld", &shown, &peak) == 2;
     if (pclose(child) != 0 || !read || shown != cells || peak < 0)
         return -1.0;
     return double(peak) / 1024.0;
 }
 
 // The same for a folder of count LUTs and `lineless` files without line ends.
-double peakMegabytes(int count, int lineless = 0)
+double peakMegabytes(int count, int lineless = 0, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight)
 {
     ScratchDir dir;
     writeLuts(dir.path(), count);
     for (int i = 0; i < lineless; ++i)
         writeSparseFile(dir.file("lineless" + std::to_string(i) + ".cube"), off_t(kLinelessBytes));
-    return listingPeakMegabytes(dir.path(), count);
+    return listingPeakMegabytes(dir.path(), count, frameWidth, frameHeight);
 }
 
 // The same for 2 LUTs and the files declaring the largest table: a .cube of its size line and one
@@ -234,6 +242,24 @@ int measureMemory()
     return 0;
 }
 
+// The frame's shape: a thumbnail follows the frame's aspect, and every cell's picture and
+// texture with it.
+int measureFrameShapeMemory()
+{
+    constexpr int luts = 10;
+    const double wide = peakMegabytes(luts, 0, kFrameWidth, kFrameHeight);
+    const double tall = peakMegabytes(luts, 0, 4, 1080);
+    if (wide < 0 || tall < 0) {
+        std::fprintf(stderr, "a frame-shape memory run failed\n");
+        return 1;
+    }
+    std::printf("Peak resident memory of the whole process, window listing %d local LUTs of %d^3, by float frame:\n",
+                luts, kLutSize);
+    std::printf("  %-44s %8.1f MB\n", "1920x1080:", wide);
+    std::printf("  %-44s %8.1f MB   (target: under 600 MB)\n", "4x1080:", tall);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -243,8 +269,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "huemill-lut-manager-bench: needs a display (DISPLAY)\n");
         return 2;
     }
-    if (argc == 3 && std::string(argv[1]) == "--list")
-        return listOnce(argv[2]);
+    if (argc == 5 && std::string(argv[1]) == "--list")
+        return listOnce(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 2 && std::string(argv[1]) == "--frame-shape")
+        return measureFrameShapeMemory();
     const int timed = timeListing();
-    return measureMemory() != 0 ? 1 : timed;
+    const int memory = measureMemory();
+    const int shape = measureFrameShapeMemory();
+    return memory != 0 || shape != 0 ? 1 : timed;
 }

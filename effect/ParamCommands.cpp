@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,7 +108,12 @@ void GainPlugin::openLutManager(double time)
             window->stop();
         OFX::Log::print("LUTManager starting gallery");
         window->start(current.c_str());
+    } catch (const std::exception& e) {
+        // The window reports its own failures; what arrives here is a frame it could not take.
+        OFX::Log::print("LUTManager error: %s", e.what());
+        showMessage("Error", "The LUT Manager cannot show this frame");
     } catch (...) {
+        showMessage("Error", "The LUT Manager cannot show this frame");
     }
 }
 

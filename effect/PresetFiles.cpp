@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
+#include "support/FileRead.h"
+#include "support/Log.h"
 #include "support/OwnFile.h"
 
 namespace {
@@ -56,10 +59,14 @@ char* ReadAllBytes(const char* path, uint32_t* size)
     }
     uint32_t done = 0;
     while (done < wanted) {
-        const ssize_t got = ::read(fd, buffer.get() + done, wanted - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+        const ssize_t got = readSome(fd, buffer.get() + done, wanted - done);
+        if (got < 0) {
+            const int why = errno;
+            ::close(fd);
+            OFX::Log::error(true, "Could not read %s: %s", path, std::strerror(why));
+            return nullptr;
+        }
+        if (got == 0)
             break;  // the file shrank meanwhile: keep what is there
         done += static_cast<uint32_t>(got);
     }

@@ -12,9 +12,10 @@
 uint32_t filesize(const char* path);
 
 // The whole file in a new[] buffer that the caller owns, or null when it cannot be opened, is
-// refused, or is too large for a 32-bit count. Size and content come from one opening, so
-// *bytesRead, when given, is the exact number of bytes in the buffer. Writes that count and a
-// line end to standard output.
+// refused, is too large for a 32-bit count, or a read fails (told in the trace log). Size and
+// content come from one opening, so *size, when given, is the exact number of bytes in the
+// buffer: a file that turns out shorter than when it was opened gives what it holds. Writes that
+// count and a line end to standard output.
 char* ReadAllBytes(const char* path, uint32_t* size = nullptr);
 
 // Replaces the file's content with size bytes, creating it when missing. False when it cannot be

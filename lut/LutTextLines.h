@@ -35,8 +35,8 @@ inline std::size_t lutLineLimit(bool skipBlob)
 // further than its size when opened (RegularFileReader). Each byte is read and searched once, and
 // what is held beyond the line being cut is one piece of the file; a line stays valid until the
 // next call. A line longer than maxLine bytes, or than memory can hold, ends the reading as a
-// failure, found before more than maxLine and one piece are held; so do reads cancelled before a
-// piece is read.
+// failure, found before more than maxLine and one piece are held; so do a read that fails and
+// reads cancelled before a piece is read.
 class LineReader {
 public:
     explicit LineReader(const std::string& path, std::size_t maxLine = kUnboundedLine,
@@ -45,7 +45,7 @@ public:
     bool isOpen() const { return file.isOpen(); }
     // False at the end of the file and after a failure.
     bool next(std::string_view& line);
-    bool failed() const { return lineTooLong || gaveUp; }
+    bool failed() const { return lineTooLong || gaveUp || file.failed(); }
 
 private:
     // Reads the next piece after the unfinished line; false at the end of the file or when the

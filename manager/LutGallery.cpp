@@ -9,6 +9,7 @@
 #include "manager/toolkit/Window.h"
 #include "online/OnlineAPI.h"
 #include "platform/DisplayErrors.h"
+#include "platform/KeepLoaded.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
 #include "support/PresetText.h"
@@ -127,12 +128,19 @@ void LutGallery::openWindow() {
 }
 
 void LutGallery::createScreen() {
+    bool threw = false;
     try {
         screen = new nanogui::toolkit::Screen(nanogui::Vector2i(1000, 700), "LUT Manager", true,
                                               false, 8, 8, 24, 8, 0, 4, 1);
     } catch (...) {
-        throw StartFailure("HuemillOFX: Exception in new Screen");
+        threw = true;
     }
+    // Each start gets a fresh toolkit, but the GL library its first window loaded stays: every
+    // shutdown would unload it, and GL loaded a second time in one process may find no
+    // frame-buffer configurations.
+    huemill::platform::keepToolkitGLLoaded();
+    if (threw)
+        throw StartFailure("HuemillOFX: Exception in new Screen");
     if (!screen || !screen->glfwWindow())
         throw StartFailure("HuemillOFX: Failed to create screen");
     nanogui::toolkit::guardClicks(screen->glfwWindow());

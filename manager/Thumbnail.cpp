@@ -1,13 +1,13 @@
 #include "manager/Thumbnail.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 namespace {
 
 constexpr int thumbnailWidth = 512;
+constexpr int thumbnailMaxHeight = 1024;
 
 // Source index of destination index i, as (i × (srcLength − 1)) / dstLength; in 64 bits so that
 // large frames cannot overflow the product.
@@ -43,12 +43,17 @@ void resizeNearest(const In* src, Out* dst, int srcWidth, int srcHeight, int dst
 ThumbnailSize thumbnailSize(int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0)
         throw std::invalid_argument("thumbnail of an empty frame");
-    const float s = static_cast<float>(thumbnailWidth) / static_cast<float>(frameWidth);
-    const float width = static_cast<float>(frameWidth) * s;
-    const float height = static_cast<float>(frameHeight) * s;
-    if (height >= static_cast<float>(INT_MAX))
-        throw std::bad_alloc();
-    return {static_cast<int>(width), static_cast<int>(height)};
+    float s = static_cast<float>(thumbnailWidth) / static_cast<float>(frameWidth);
+    float width = static_cast<float>(frameWidth) * s;
+    float height = static_cast<float>(frameHeight) * s;
+    // A frame far taller than wide is scaled to the height bound instead: the thumbnail, the
+    // listing's pictures and their textures stay small whatever the frame's shape.
+    if (height >= static_cast<float>(thumbnailMaxHeight + 1)) {
+        s = static_cast<float>(thumbnailMaxHeight) / static_cast<float>(frameHeight);
+        width = static_cast<float>(frameWidth) * s;
+        height = static_cast<float>(frameHeight) * s;
+    }
+    return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
 }
 
 void resizeImage(const float* src, float* dst, int srcWidth, int srcHeight, int dstWidth,

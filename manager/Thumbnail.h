@@ -10,8 +10,9 @@ struct ThumbnailSize {
 };
 
 // 512 pixels wide (511 for widths where width × (512 / width) falls short in single precision),
-// the height following the frame's aspect ratio, truncated. Throws std::invalid_argument for an
-// empty frame and std::bad_alloc when the height does not fit an int.
+// the height following the frame's aspect ratio, truncated; a frame that would give more than
+// 1,024 rows is scaled to 1,024 rows instead (1,023 where single precision falls short), the width
+// following. At least one pixel each way. Throws std::invalid_argument for an empty frame.
 ThumbnailSize thumbnailSize(int frameWidth, int frameHeight);
 
 // Nearest-neighbour copy of the first three components of every pixel; with 4 channels the

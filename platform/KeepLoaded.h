@@ -9,5 +9,12 @@ namespace platform {
 // False when the binary could not be found or pinned.
 bool keepThisBinaryLoaded();
 
+// Keeps the GL library that the window toolkit has loaded for its windows mapped until the
+// process ends. The toolkit unloads it when it shuts down; loaded again in the same process, the
+// vendor-neutral GL dispatch may find its vendor's library still set up for the first load and
+// GLX without frame-buffer configurations. Loads nothing itself; false when no such library is
+// loaded.
+bool keepToolkitGLLoaded();
+
 } // namespace platform
 } // namespace huemill

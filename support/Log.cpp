@@ -14,7 +14,8 @@ namespace {
 // Never destroyed: render threads may still write while the process exits.
 TraceLog& theLog()
 {
-    static TraceLog* log = new TraceLog(std::string(huemillTempDir()) + "HuemillofxTestLog.txt");
+    static TraceLog* log = new TraceLog(std::string(huemillTempDir()) + "HuemillofxTestLog.txt",
+                                        std::string(huemillTempDir()) + "HuemillofxTestLog.old.txt");
     return *log;
 }
 

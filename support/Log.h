@@ -2,6 +2,8 @@
 
 // The plug-in's trace log: one fixed file in the shared temporary folder
 // ("HuemillofxTestLog.txt"), truncated by the first line a process writes. printf-style.
+// At 4 MiB its lines move to "HuemillofxTestLog.old.txt" beside it and it starts over: the two
+// hold the latest lines, 8 MiB at most.
 namespace OFX {
 namespace Log {
 

@@ -23,7 +23,7 @@ int openFlags(OwnFileAccess access)
     switch (access) {
     case OwnFileAccess::Read: return O_RDONLY | always;
     case OwnFileAccess::ReadWrite: return O_RDWR | O_CREAT | always;
-    case OwnFileAccess::Rewrite: return O_WRONLY | O_CREAT | always;
+    case OwnFileAccess::Rewrite: return O_RDWR | O_CREAT | always;
     }
     return O_RDONLY | always;
 }
@@ -86,30 +86,6 @@ bool allZero(const char* bytes, size_t n)
     return true;
 }
 
-// Copies the first `size` bytes of from into to, leaving holes where from holds zeros (the
-// shared files are mostly unwritten), and makes to `length` bytes long.
-std::string copyContent(int from, int to, off_t size, off_t length)
-{
-    std::vector<char> buffer(1 << 20);
-    off_t offset = 0;
-    while (offset < size) {
-        const ssize_t got = ::pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), size - offset)),
-                                    offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return "it cannot be copied: " + errorText(errno);
-        if (got == 0)
-            break;
-        if (!allZero(buffer.data(), size_t(got)) && !writeAllAt(to, buffer.data(), size_t(got), offset))
-            return "its copy cannot be written: " + errorText(errno);
-        offset += got;
-    }
-    if (::ftruncate(to, length) != 0)
-        return "its copy cannot be sized: " + errorText(errno);
-    return {};
-}
-
 // A private file made in place of the open file at path, which others may read: an account that
 // opened it while it was readable keeps reading that file, never what is written from now on.
 // Made beside it and renamed over it, so the name never goes missing. It takes the old file's
@@ -122,7 +98,7 @@ int replaceWithPrivateFile(const std::string& path, int old, off_t kept, off_t l
         why = "others could read it and it cannot be replaced: " + errorText(errno);
         return -1;
     }
-    why = copyContent(old, fd, kept, length);
+    why = copyFileContent(old, fd, kept, length);
     if (why.empty() && ::fchmod(fd, 0600) != 0)
         why = "its replacement cannot be made private: " + errorText(errno);
     if (why.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
@@ -153,6 +129,28 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 }
 
 }  // namespace
+
+std::string copyFileContent(int from, int to, off_t size, off_t length)
+{
+    std::vector<char> buffer(size_t(std::clamp<off_t>(size, 1, 1 << 20)));
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t got = ::pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), size - offset)),
+                                    offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return "it cannot be copied: " + errorText(errno);
+        if (got == 0)
+            break;
+        if (!allZero(buffer.data(), size_t(got)) && !writeAllAt(to, buffer.data(), size_t(got), offset))
+            return "its copy cannot be written: " + errorText(errno);
+        offset += got;
+    }
+    if (::ftruncate(to, length) != 0)
+        return "its copy cannot be sized: " + errorText(errno);
+    return {};
+}
 
 bool writeAllAt(int fd, const void* data, size_t size, off_t offset)
 {

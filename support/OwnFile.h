@@ -19,7 +19,7 @@
 enum class OwnFileAccess {
     Read,       // read only; a missing file is an ordinary failure and is not reported
     ReadWrite,  // created 0600 when missing; the content stays
-    Rewrite,    // write only, created 0600 when missing, emptied once it has passed the checks
+    Rewrite,    // read and write, created 0600 when missing, emptied once it has passed the checks
 };
 
 enum class RefusalReport {
@@ -47,3 +47,7 @@ bool othersMayReachOwnFile(const std::string& path);
 // Writes all size bytes of data at offset, going on after interruptions: false when the file
 // took fewer (errno tells why).
 bool writeAllAt(int fd, const void* data, size_t size, off_t offset);
+
+// Copies the first size bytes of from into to, leaving holes where from holds zeros (the shared
+// files are mostly unwritten), and makes to length bytes long. Empty when done; otherwise why not.
+std::string copyFileContent(int from, int to, off_t size, off_t length);

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/RegularFileOpen.h"
+#include "support/FileRead.h"
 
 RegularFileReader::RegularFileReader(const std::string& path)
 {
@@ -25,16 +25,12 @@ std::size_t RegularFileReader::read(char* to, std::size_t size)
 {
     if (fd < 0 || left == 0)
         return 0;
-    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(size, left));
-    for (;;) {
-        const ssize_t got = ::read(fd, to, wanted);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            left = 0;  // an error or a file cut short ends it
-            return 0;
-        }
-        left -= std::uint64_t(got);
-        return std::size_t(got);
+    const ssize_t got = readSome(fd, to, std::size_t(std::min<std::uint64_t>(size, left)));
+    if (got <= 0) {
+        readFailed = got < 0;
+        left = 0;  // a failure, or a file cut short, ends the reading
+        return 0;
     }
+    left -= std::uint64_t(got);
+    return std::size_t(got);
 }

@@ -3,19 +3,22 @@
 #include "support/StringUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <mutex>
 
 namespace {
 
 struct SettingsPaths {
+    std::string folder;
     std::string file;
-    std::string temporary;
+    std::string lock;
 };
 
 bool settingsPaths(SettingsPaths& paths)
@@ -24,7 +27,7 @@ bool settingsPaths(SettingsPaths& paths)
     if (!home || !*home)
         return false;
     const std::string folder = std::string(home) + "/.config/HuemillMac/";
-    paths = {folder + "reg.xml", folder + "reg_buf.xml"};
+    paths = {folder, folder + "reg.xml", folder + "reg.xml.lock"};
     return true;
 }
 
@@ -62,27 +65,111 @@ std::string valueLine(const std::string& name, const std::string& value)
     return "<Value Name=\"" + name + "\" Type=\"2\">" + value.substr(0, value.find('\n')) + "</Value>";
 }
 
-// Searches the file's lines for name. True with value set when a line holding it ends the
-// search (its value may be empty); false when the file has no usable line for it.
-bool findValue(std::istream& in, const std::string& name, std::string& value)
+// The settings file's lines, each without its '\n'; a last line without one counts too. A failed
+// read ends the lines like the file's end, but failed() tells them apart.
+class SettingsLines
 {
+public:
+    explicit SettingsLines(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && !(file = ::fdopen(fd, "rb")))
+            ::close(fd);
+    }
+    ~SettingsLines()
+    {
+        std::free(buffer);
+        if (file)
+            std::fclose(file);
+    }
+    SettingsLines(const SettingsLines&) = delete;
+    SettingsLines& operator=(const SettingsLines&) = delete;
+
+    bool opened() const { return file != nullptr; }
+    bool failed() const { return file && std::ferror(file); }
+
+    bool next(std::string& line)
+    {
+        if (!file)
+            return false;
+        const ssize_t length = ::getdelim(&buffer, &capacity, '\n', file);
+        if (length < 0)
+            return false;
+        line.assign(buffer, size_t(length) - (buffer[length - 1] == '\n' ? 1 : 0));
+        return true;
+    }
+
+private:
+    FILE* file = nullptr;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+};
+
+enum class Found { Value, NoValue, NoFile };
+
+// Searches the file's lines for name: Value, with value set, when a line holding it ends the
+// search (its value may be empty).
+Found findValue(const std::string& path, const std::string& name, std::string& value)
+{
+    SettingsLines lines(path);
+    if (!lines.opened())
+        return Found::NoFile;
     std::string line;
-    while (std::getline(in, line)) {
+    while (lines.next(line)) {
         if (!holdsName(line, name))
             continue;
         const std::vector<std::string> pieces = split(line, '>');
         if (pieces.size() < 2) {
             value.clear();
-            return true;
+            return Found::Value;
         }
         const std::vector<std::string> inner = split(pieces[1], '<');
         if (!inner.empty()) {
             value = inner[0];
-            return true;
+            return Found::Value;
         }
     }
-    return false;
+    return Found::NoValue;
 }
+
+// The plug-in's processes take turns at the settings file: an advisory lock on a file beside it,
+// held from reading the file to putting its new version in place, so that every change starts
+// from the latest file and none is lost. The threads of one process take turns at the mutex
+// first. The desktop application takes no lock; it sees the file replaced whole.
+class SettingsTurn
+{
+public:
+    explicit SettingsTurn(const SettingsPaths& paths) : turn(threadTurn())
+    {
+        fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int rc = -1;
+        while (fd >= 0 && (rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        locked = rc == 0;
+    }
+    ~SettingsTurn()
+    {
+        if (fd >= 0)
+            ::close(fd);  // lets the lock go
+    }
+    SettingsTurn(const SettingsTurn&) = delete;
+    SettingsTurn& operator=(const SettingsTurn&) = delete;
+
+    // Without the lock nothing may be written.
+    bool held() const { return locked; }
+
+private:
+    static std::mutex& threadTurn()
+    {
+        // Never destroyed: settings may still be used while the process exits.
+        static std::mutex* mutex = new std::mutex;
+        return *mutex;
+    }
+
+    std::lock_guard<std::mutex> turn;
+    int fd = -1;
+    bool locked = false;
+};
 
 // Creates a missing settings file from the template; an existing one is never touched.
 void createFromTemplate(const std::string& path)
@@ -99,36 +186,39 @@ void createFromTemplate(const std::string& path)
     std::fclose(out);
 }
 
-// Writes every line of the settings file, as edit gives it, to the temporary file, then renames
-// that over the settings file. The settings file changes only when the copy was written whole;
-// true when it did.
-using LineEdit = std::function<void(const std::string& line, FILE* out)>;
+// Writes every line of the settings file, as edit gives it, to a temporary file of this rewrite's
+// own beside it, then renames that over the settings file. edit tells whether it changed the
+// line; a copy that changes no line is dropped and the file left as it is. The settings file
+// changes only when the copy was written whole; true when it holds what edit gave. The caller
+// holds the turn.
+using LineEdit = std::function<bool(const std::string& line, FILE* out)>;
 
 bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
 {
-    std::ifstream in(paths.file, std::ios::binary);
-    if (!in)
+    SettingsLines in(paths.file);
+    if (!in.opened())
         return false;
-    // It may hold the account password: private from the start.
-    const int fd = ::open(paths.temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = paths.folder + "reg_buf.xml.XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    // It may hold the account password: private from the start.
     ::fchmod(fd, 0600);
     FILE* out = ::fdopen(fd, "w");
     if (!out) {
         ::close(fd);
-        ::unlink(paths.temporary.c_str());
+        ::unlink(temporary.c_str());
         return false;
     }
+    bool changed = false;
     std::string line;
-    while (std::getline(in, line))
-        edit(line, out);
-    bool complete = !in.bad() && std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0;
+    while (in.next(line))
+        changed = edit(line, out) || changed;
+    bool complete = !in.failed() && std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0;
     complete = std::fclose(out) == 0 && complete;
-    in.close();
-    if (!complete || std::rename(paths.temporary.c_str(), paths.file.c_str()) != 0) {
-        ::unlink(paths.temporary.c_str());
-        return false;
+    if (!complete || !changed || std::rename(temporary.c_str(), paths.file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return complete && !changed;
     }
     return true;
 }
@@ -140,6 +230,36 @@ void writeLine(FILE* out, const std::string& line)
     std::fputc('\n', out);
 }
 
+// Writes replacement in place of line; true when they differ.
+bool replaceLine(FILE* out, const std::string& line, const std::string& replacement)
+{
+    writeLine(out, replacement);
+    return replacement != line;
+}
+
+// getValueFromReg with the turn held: the file read again, as another process may just have
+// changed it.
+std::string lookUpInTurn(const SettingsPaths& paths, const std::string& name, bool create)
+{
+    std::string value;
+    const Found found = findValue(paths.file, name, value);
+    if (found == Found::Value)
+        return value;
+    if (found == Found::NoFile && create)
+        createFromTemplate(paths.file);
+    if (!isOwnValue(name))
+        return "";
+    const std::string insertion = valueLine(name, "");
+    rewrite(paths, [&insertion](const std::string& line, FILE* out) {
+        writeLine(out, line);
+        if (line.find(productKeyLine) == std::string::npos)
+            return false;
+        writeLine(out, insertion);
+        return true;
+    });
+    return "";
+}
+
 } // namespace
 
 std::string getValueFromReg(const std::string& name, bool create)
@@ -147,21 +267,16 @@ std::string getValueFromReg(const std::string& name, bool create)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    {
-        std::ifstream in(paths.file, std::ios::binary);
-        std::string value;
-        if (in && findValue(in, name, value))
-            return value;
-        if (!in && create)
-            createFromTemplate(paths.file);
-    }
-    const std::string insertion = isOwnValue(name) ? valueLine(name, "") : "";
-    rewrite(paths, [&insertion](const std::string& line, FILE* out) {
-        writeLine(out, line);
-        if (!insertion.empty() && line.find(productKeyLine) != std::string::npos)
-            writeLine(out, insertion);
-    });
-    return "";
+    // The file is only ever replaced whole, so a look without the turn sees all of it. Only a
+    // missing value of this plug-in's own or a missing file to be created needs the turn.
+    std::string value;
+    const Found found = findValue(paths.file, name, value);
+    if (found == Found::Value)
+        return value;
+    if (found == Found::NoFile ? !create : !isOwnValue(name))
+        return "";
+    SettingsTurn turn(paths);
+    return turn.held() ? lookUpInTurn(paths, name, create) : "";
 }
 
 std::string readValueFromReg(const std::string& name)
@@ -169,9 +284,8 @@ std::string readValueFromReg(const std::string& name)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    std::ifstream in(paths.file, std::ios::binary);
     std::string value;
-    return in && findValue(in, name, value) ? value : "";
+    return findValue(paths.file, name, value) == Found::Value ? value : "";
 }
 
 std::vector<std::string> getLoginPassword()
@@ -183,20 +297,23 @@ std::vector<std::string> getLoginPassword()
 
 void saveLoginPassword(std::string email, std::string password)
 {
-    getValueFromReg("email", true);
-    getValueFromReg("PersonalAccountPassword", true);
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return;
+    SettingsTurn turn(paths);
+    if (!turn.held())
+        return;
+    lookUpInTurn(paths, "email", true);
+    lookUpInTurn(paths, "PersonalAccountPassword", true);
     const std::string emailLine = valueLine("email", email);
     const std::string passwordLine = valueLine("PersonalAccountPassword", password);
     rewrite(paths, [&](const std::string& line, FILE* out) {
         if (holdsName(line, "email"))
-            writeLine(out, emailLine);
-        else if (holdsName(line, "PersonalAccountPassword"))
-            writeLine(out, passwordLine);
-        else
-            writeLine(out, line);
+            return replaceLine(out, line, emailLine);
+        if (holdsName(line, "PersonalAccountPassword"))
+            return replaceLine(out, line, passwordLine);
+        writeLine(out, line);
+        return false;
     });
 }
 
@@ -207,16 +324,22 @@ std::string getMarkerFolder()
 
 bool setMarkerFolder(std::string folder)
 {
-    getValueFromReg("FavoriteLUTFolder", true);
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return false;
+    SettingsTurn turn(paths);
+    if (!turn.held())
+        return false;
+    lookUpInTurn(paths, "FavoriteLUTFolder", true);
     const std::string folderLine = valueLine("FavoriteLUTFolder", folder);
     bool stored = false;
     const bool written = rewrite(paths, [&](const std::string& line, FILE* out) {
-        const bool holds = holdsName(line, "FavoriteLUTFolder");
-        stored = stored || holds;
-        writeLine(out, holds ? folderLine : line);
+        if (!holdsName(line, "FavoriteLUTFolder")) {
+            writeLine(out, line);
+            return false;
+        }
+        stored = true;
+        return replaceLine(out, line, folderLine);
     });
     return written && stored;
 }

@@ -7,10 +7,14 @@
 // text values on lines of their own, read and rewritten line by line (never parsed as XML), so
 // every line the application keeps there survives. Without HOME every value is "" and nothing
 // is written. No function but setMarkerFolder reports an error.
+// Any number of the plug-in's processes and threads may use it at once: each change is made in a
+// copy of its own and renamed into place, one at a time under a lock beside the file
+// ("reg.xml.lock"), so the file is always whole and no change is lost.
 
 // The value's text, or "" when the file, its line or the value is missing. create also makes a
-// missing file from the template. A miss rewrites the file, inserting an empty line for the
-// values this plug-in writes itself ("FavoriteLUTFolder", "email", "PersonalAccountPassword").
+// missing file from the template. A miss of a value this plug-in writes itself
+// ("FavoriteLUTFolder", "email", "PersonalAccountPassword") inserts an empty line for it; any
+// other miss leaves the file as it is.
 std::string getValueFromReg(const std::string& name, bool create);
 
 // The value's text or "", without creating or rewriting anything.

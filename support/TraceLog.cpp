@@ -1,17 +1,24 @@
 #include "support/TraceLog.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <new>
 #include <utility>
 
 #include "support/OwnFile.h"
 
-TraceLog::TraceLog(std::string path) : fileName(std::move(path)) {}
+TraceLog::TraceLog(std::string path, std::string previousPath, off_t fileLimit)
+    : fileName(std::move(path)), previousName(std::move(previousPath)), fileLimit(std::max<off_t>(fileLimit, 1))
+{
+}
 
 TraceLog::~TraceLog()
 {
-    if (fp)
-        std::fclose(fp);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool TraceLog::open()
@@ -22,17 +29,31 @@ bool TraceLog::open()
 
 bool TraceLog::openLocked()
 {
-    if (fp)
+    if (fd >= 0)
         return true;
     // The folder is shared by every user: only a file of ours is written. A refusal cannot be
     // told in the log itself.
-    const int fd = openOwnFile(fileName, OwnFileAccess::Rewrite, RefusalReport::StandardErrorOnly);
-    if (fd < 0)
-        return false;
-    fp = ::fdopen(fd, "w");
-    if (!fp)
-        ::close(fd);
-    return fp != nullptr;
+    fd = openOwnFile(fileName, OwnFileAccess::Rewrite, RefusalReport::StandardErrorOnly);
+    written = 0;
+    return fd >= 0;
+}
+
+// Other processes of the user write the same file through descriptors of their own, each at its
+// own place. So the file is copied aside and emptied rather than renamed: a renamed file would
+// stay theirs, and take room, until each of them found out. Whatever fails, the file starts
+// over: the previous file is a convenience, the limit is not.
+void TraceLog::startOverLocked()
+{
+    const int previous = openOwnFile(previousName, OwnFileAccess::Rewrite, RefusalReport::StandardErrorOnly);
+    struct stat info;
+    if (previous >= 0 && ::fstat(fd, &info) == 0) {
+        const off_t size = std::min(info.st_size, fileLimit);
+        copyFileContent(fd, previous, size, size);
+    }
+    if (previous >= 0)
+        ::close(previous);
+    (void)::ftruncate(fd, 0);
+    written = 0;
 }
 
 namespace {
@@ -47,6 +68,26 @@ const char* prefixOf(TraceLog::Kind kind)
     return "";
 }
 
+// Appends the printf-style text; nothing when it cannot be formatted.
+void appendFormatted(std::string& out, const char* format, va_list args)
+{
+    const size_t start = out.size();
+    out.resize(std::max(out.capacity(), start + 256));
+    va_list attempt;
+    va_copy(attempt, args);
+    const int length = std::vsnprintf(&out[start], out.size() - start, format, attempt);
+    va_end(attempt);
+    if (length < 0) {
+        out.resize(start);
+        return;
+    }
+    if (size_t(length) >= out.size() - start) {
+        out.resize(start + size_t(length) + 1);
+        std::vsnprintf(&out[start], size_t(length) + 1, format, args);
+    }
+    out.resize(start + size_t(length));
+}
+
 } // namespace
 
 void TraceLog::writeLine(Kind kind, const char* format, va_list args)
@@ -54,13 +95,22 @@ void TraceLog::writeLine(Kind kind, const char* format, va_list args)
     std::lock_guard<std::mutex> lock(mutex);
     if (!openLocked())
         return;
-    for (int i = 0; i < level; ++i)
-        std::fputs("    ", fp);
-    std::fputs(prefixOf(kind), fp);
-    if (format)
-        std::vfprintf(fp, format, args);
-    std::fputs("\n", fp);
-    std::fflush(fp);
+    // A line that cannot be written is dropped: the log never stops its caller.
+    try {
+        line.assign(size_t(std::max(level, 0)) * 4, ' ');
+        line += prefixOf(kind);
+        if (format)
+            appendFormatted(line, format, args);
+        if (off_t(line.size()) >= fileLimit)
+            line.resize(size_t(fileLimit) - 1);
+        line += '\n';
+        if (written > 0 && written + off_t(line.size()) > fileLimit)
+            startOverLocked();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (writeAllAt(fd, line.data(), line.size(), written))
+        written += off_t(line.size());
 }
 
 void TraceLog::indent()

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
-// A trace file: lines indented by four blanks per level, flushed one by one. The file is opened
-// (emptied) at the first line written and kept open; a failed or refused open (a file that is not
-// our own, see OwnFile.h) is retried at the next line.
+// A trace file: lines indented by four blanks per level, each written whole at once. The file is
+// opened (emptied) at the first line written and kept open; a failed or refused open (a file that
+// is not our own, see OwnFile.h) is retried at the next line.
+// The file never grows past its limit: before a line would take it there, what it holds is moved
+// to the previous file (replacing the one before) and it starts over, so the two hold the latest
+// lines, twice the limit at most. A line longer than the limit by itself is cut to it.
 // Safe to use from several threads: each line and the first open happen under one lock.
 class TraceLog
 {
 public:
-    explicit TraceLog(std::string path);
+    static constexpr off_t kFileLimit = off_t(4) << 20;
+
+    TraceLog(std::string path, std::string previousPath, off_t fileLimit = kFileLimit);
     ~TraceLog();
     TraceLog(const TraceLog&) = delete;
     TraceLog& operator=(const TraceLog&) = delete;
@@ -30,9 +36,16 @@ public:
 
 private:
     bool openLocked();
+    void startOverLocked();
 
     std::mutex mutex;
     const std::string fileName;
-    FILE* fp = nullptr;
+    const std::string previousName;
+    const off_t fileLimit;
+    int fd = -1;
+    // Where this process writes its next line: the bytes it wrote since the file was emptied.
+    // Counted here, so a line costs one write and no look at the file.
+    off_t written = 0;
+    std::string line;  // kept to reuse its memory
     int level = 0;
 };

@@ -33,10 +33,12 @@ Lut lutOfFile(const std::string& path)
 }
 
 // Red in the upper half of the frame, blue in the lower half (its first rows).
-std::shared_ptr<TestImage> halves(Depth depth, Components components, int rowPadding)
+std::shared_ptr<TestImage> halves(Depth depth, Components components, int rowPadding, int width = 64, int height = 36)
 {
-    auto image = std::make_shared<TestImage>(depth, components, OfxRectI{0, 0, 64, 36}, rowPadding);
-    image->fill([](int, int y, int c) { return c == 3 ? 1.0f : float((c == 0) == (y >= 18)) * float(c != 1); });
+    auto image = std::make_shared<TestImage>(depth, components, OfxRectI{0, 0, width, height}, rowPadding);
+    image->fill([height](int, int y, int c) {
+        return c == 3 ? 1.0f : float((c == 0) == (y >= height / 2)) * float(c != 1);
+    });
     return image;
 }
 
@@ -61,6 +63,22 @@ protected:
         return display && *display;
     }
     OfxStatus pressLutManager() { return instance->changeParam("lutmanagerbutton"); }
+    // A press that opens no window and shows one message box with this text.
+    ::testing::AssertionResult pressShowsOnly(const std::string& text)
+    {
+        ScopedEnv display("DISPLAY", ":99");  // the message goes to the scripted zenity
+        const long waits = eventWaits();
+        if (pressLutManager() != kOfxStatOK)
+            return ::testing::AssertionFailure() << "the press failed";
+        if (eventWaits() != waits)
+            return ::testing::AssertionFailure() << "a window waited for events";
+        const auto calls = zenity.calls();
+        if (calls.size() != 1)
+            return ::testing::AssertionFailure() << calls.size() << " message boxes";
+        if (std::find(calls[0].begin(), calls[0].end(), "--text=" + text) == calls[0].end())
+            return ::testing::AssertionFailure() << "no box with the text " << text;
+        return ::testing::AssertionSuccess();
+    }
     std::string lutFile() { return instance->param("lutedittext").getString(); }
     ::testing::AssertionResult rendersThrough(const std::string& lutPath)
     {
@@ -118,14 +136,7 @@ protected:
 TEST_F(LutManagerCommand, WithoutASourceFrameOnlyTheErrorShows)
 {
     instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(nullptr);
-    ScopedEnv display("DISPLAY", ":99");  // the message goes to the scripted zenity
-    const long waits = eventWaits();
-    EXPECT_EQ(pressLutManager(), kOfxStatOK);
-    EXPECT_EQ(eventWaits(), waits);
-    ASSERT_EQ(zenity.calls().size(), 1u);
-    EXPECT_NE(std::find(zenity.calls()[0].begin(), zenity.calls()[0].end(),
-                        "--text=Please connect the plug-in to input, wait while media loads and try again"),
-              zenity.calls()[0].end());
+    EXPECT_TRUE(pressShowsOnly("Please connect the plug-in to input, wait while media loads and try again"));
 }
 
 TEST_F(LutManagerCommand, DoubleClickOnALutMakesItTheInstancesLutForTheNextRender)
@@ -302,6 +313,56 @@ TEST_F(LutManagerCommand, TheWindowShowsTheFrameUprightWhateverTheHostsRows)
         });
         EXPECT_EQ(pressLutManager(), kOfxStatOK);
     }
+}
+
+// A frame far taller than wide: the window opens and every LUT's cell shows the frame through it
+// (the upper part of each picture is the frame's upper half).
+TEST_F(LutManagerCommand, AFrameFarTallerThanWideShowsAPictureInEveryCell)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+    source = halves(Depth::Float, Components::RGBA, 0, 2, 2000);
+    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    Frames read;
+    bool shown = false;
+    queueEventStep([&] {
+        nanogui::Screen* screen = gallery::screen();
+        gallery::settle(screen);
+        shown = true;
+        EXPECT_EQ(gallery::cells(screen).size(), 2u);
+        const struct {
+            const char* caption;
+            int r, g, b;
+        } cells[] = {{"a.cube", 255, 0, 0}, {"b.cube", 0, 255, 0}};
+        for (const auto& c : cells) {
+            nanogui::Widget* cell = gallery::cell(screen, c.caption);
+            if (!cell || !read.last) {
+                ADD_FAILURE() << "no cell " << c.caption << " or no frame read";
+                continue;
+            }
+            const Rect r = rectOf(gallery::picture(cell));
+            EXPECT_GT(r.width, 0) << c.caption;
+            EXPECT_GT(r.height, 0) << c.caption;
+            // Far below the picture's top edge, where its first texel meets the last one, and on screen.
+            const Rgba upper = read.last->at(r.x + r.width / 2, std::min(r.y + r.height / 4, 600));
+            EXPECT_TRUE(near(upper, c.r, c.g, c.b)) << c.caption << " " << upper.r << " " << upper.g << " " << upper.b;
+        }
+        gallery::closeWindow(screen);
+        return true;
+    });
+    EXPECT_EQ(pressLutManager(), kOfxStatOK);
+    EXPECT_TRUE(shown) << "no window";
+    EXPECT_TRUE(zenity.calls().empty());
+}
+
+// A frame the window cannot take (the host hands over components the clip never asked for): the
+// user is told, and no window opens.
+TEST_F(LutManagerCommand, AFrameTheWindowCannotTakeIsReportedInAMessage)
+{
+    source = halves(Depth::Float, Components::Alpha, 0);
+    instance->clip(kOfxImageEffectSimpleSourceClipName).setImage(source);
+    EXPECT_TRUE(pressShowsOnly("The LUT Manager cannot show this frame"));
+    EXPECT_EQ(lutFile(), dir.file("a.cube"));
 }
 
 }  // namespace

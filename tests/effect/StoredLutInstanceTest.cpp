@@ -22,6 +22,7 @@
 #include "tests/effect/LutInstanceFixture.h"
 #include "tests/render/TestLuts.h"
 #include "tests/testutil/ChildTest.h"
+#include "tests/testutil/HeldReads.h"
 
 using namespace testhost;
 using namespace harness;
@@ -412,6 +413,48 @@ TEST_F(StoredLut, PresetTheDesktopApplicationSavedIsPickedUp)
     EXPECT_EQ(sharedWord(offsetof(ImageMapping, presetSaved)), 0);
     EXPECT_EQ(sharedWord(offsetof(ImageMapping, lock)), 0);
     std::remove(diagnostic.c_str());
+}
+
+// Files whose reading fails part-way, as on a share whose server went away: what was read is never
+// taken for the whole. A LUT file is no LUT, so the current one stays; a preset is not picked up.
+TEST_F(StoredLut, FilesWhoseReadFailsAreNotTaken)
+{
+    const std::string current = dir.file("current.cube");
+    writeCubeFile(current, twistedTable(3), 3);
+    const std::string cube = dir.file("large.cube");
+    const std::string threeDl = dir.file("large.3dl");
+    writeCubeFile(cube, twistedTable(33), 33);
+    write3dlFile(threeDl, twistedTable(33), 33);
+    auto instance = createInstance();
+    choose(*instance, current);
+
+    for (const std::string& path : {cube, threeDl}) {
+        SCOPED_TRACE(path);
+        FailingReads failing(path, 2);
+        if (!failing.available())
+            GTEST_SKIP() << "failing reads need fanotify (root)";
+        choose(*instance, path);
+        EXPECT_EQ(instance->param("dimSize").getInt(), 3);
+        EXPECT_TRUE(rendersThrough(*instance, makeLut(tableOfFile(current), 3)));
+    }
+
+    const int id = EffectTest::plugin(*instance).getPluginId();
+    const std::string presetFile = std::string(huemillTempDir()) + "LutPreset" + std::to_string(id) + ".luc";
+    const std::string diagnostic =
+        std::string(huemillTempDir()) + "base64frompreset_store" + std::to_string(id) + ".uue";
+    std::remove(diagnostic.c_str());
+    writeFile(presetFile, std::string(10000, 'p'));
+    setSharedWord(offsetof(ImageMapping, presetSaved), 1);
+    {
+        FailingReads failing(presetFile, 1);
+        choose(*instance, current);
+    }
+    EXPECT_EQ(text(*instance, "preset"), "");
+    EXPECT_EQ(text(*instance, "presetInfo"), "Dim:3 No Preset");
+    EXPECT_FALSE(fileExists(diagnostic)) << "nothing of the preset is stored";
+    EXPECT_EQ(readFile(presetFile), std::string(10000, 'p')) << "the preset file is left as it was";
+    std::remove(presetFile.c_str());
+    EXPECT_TRUE(desktop.messageBoxes().empty());
 }
 
 }  // namespace

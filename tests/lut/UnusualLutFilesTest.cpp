@@ -1,17 +1,19 @@
 // Files under LUT names that are no LUTs and must not hold up or exhaust the reader: entries that
 // are no regular files, a file without line ends, a file that grows while it is read, lines far
-// longer than a LUT's and large embedded blocks.
+// longer than a LUT's, large embedded blocks and reads that fail part-way.
 #include "lut/Lut.h"
 #include "lut/LutTextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/StringUtils.h"
 #include "tests/testutil/FinishesInTime.h"
+#include "tests/testutil/HeldReads.h"
 #include "tests/testutil/ScratchDir.h"
 #include "tests/testutil/UnusualEntries.h"
 
@@ -35,6 +37,27 @@ std::vector<std::string> allLines(const std::string& path)
 std::string fileName(const std::string& path)
 {
     return path.substr(path.rfind('/') + 1);
+}
+
+// A 33-point table of several pieces of the file, with a block after it: .cube in 0..1 values,
+// .3dl in 12-bit codes (blue fastest).
+std::string largeLutText(bool cube)
+{
+    constexpr int n = 33;
+    std::string text = cube ? "TITLE \"large\"\nLUT_3D_SIZE 33\n" : "";
+    if (!cube) {
+        for (int i = 0; i < n; ++i)
+            text += std::to_string(i * 1023 / (n - 1)) + (i + 1 < n ? " " : "\n");
+    }
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            for (int c = 0; c < n; ++c) {
+                const int rgb[3] = {cube ? c : a, b, cube ? a : c};
+                for (int k = 0; k < 3; ++k)
+                    text += (cube ? std::to_string(rgb[k] / float(n - 1)) : std::to_string(rgb[k] * 4095 / (n - 1))) +
+                            (k < 2 ? " " : "\n");
+            }
+    return text + "#64BLOB\n#" + std::string(300000, 'A') + "\n";
 }
 
 TEST(UnusualLutFiles, EndPromptlyWithTheEmptyLut)
@@ -178,6 +201,40 @@ TEST(UnusualLutFiles, OversizedAndBlockHeavyFilesAreNoLutsWhenTheBlockIsSkipped)
                 std::string blob;
                 EXPECT_EQ(Lut::loadFromFile(path, blob, skipBlob, type).getDimSize(), expected);
             }
+}
+
+// A share whose server went away, or a bad sector, fails a read part-way through the file: what
+// was read before is never taken for the whole file, in either pass of the .cube reader (the
+// header pass reads the whole file, then the data pass reads the table) nor in the .3dl reader.
+TEST(UnusualLutFiles, AReadThatFailsIsNoLut)
+{
+    ScratchDir dir;
+    for (const char* name : {"large.cube", "large.3dl"}) {
+        const std::string path = dir.file(name);
+        writeFile(path, largeLutText(ends_with(name, ".cube")));
+        const int type = ends_with(name, ".cube") ? 0 : 1;
+        for (bool skipBlob : {true, false}) {
+            int reads = 0;
+            {
+                FailingReads none(path, std::numeric_limits<int>::max());
+                if (!none.available())
+                    GTEST_SKIP() << "failing reads need fanotify (root)";
+                std::string blob;
+                ASSERT_EQ(Lut::loadFromFile(path, blob, skipBlob, type).getDimSize(), 33) << name;
+                reads = none.reads();
+                ASSERT_GE(reads, 2) << name << ": the table must take several reads";
+            }
+            for (int failing = 1; failing <= reads; ++failing) {
+                SCOPED_TRACE(std::string(name) + (skipBlob ? ", skipping" : "") + ", reads failing from " +
+                             std::to_string(failing) + " of " + std::to_string(reads));
+                FailingReads failingReads(path, failing);
+                std::string blob = "caller's";
+                const Lut lut = Lut::loadFromFile(path, blob, skipBlob, type);
+                EXPECT_EQ(lut.getDimSize(), 0);
+                EXPECT_EQ(lut.getData(), nullptr);
+            }
+        }
+    }
 }
 
 }  // namespace

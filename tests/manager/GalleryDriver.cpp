@@ -7,9 +7,7 @@
 #include <nanogui/textbox.h>
 #include <nanogui/vscrollpanel.h>
 
-#include <link.h>
-
-#include <dlfcn.h>
+#include "tests/testutil/LoadedLibraries.h"
 
 #include <chrono>
 #include <functional>
@@ -59,16 +57,7 @@ void keepLibrariesLoaded() {
     if (kept)
         return;
     kept = true;
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    ::keepLibrariesLoaded([](const std::string&) { return true; });
 }
 
 nanogui::Screen* screen() {

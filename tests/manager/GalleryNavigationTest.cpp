@@ -98,9 +98,9 @@ TEST_F(Navigation, FavouriteIsExplainedUntilShiftClickStoresTheFolderOnShow) {
 
 TEST_F(Navigation, AFavouriteThatCannotBeSavedSaysSo) {
     ScriptedProgram zenity("zenity");
-    // The settings file cannot be rewritten: its temporary copy's name is taken by a folder.
+    // The settings file cannot be rewritten: the name of its lock is taken by a folder.
     const std::string settings = std::string(std::getenv("HOME")) + "/.config/HuemillMac/";
-    std::filesystem::create_directories(settings + "reg_buf.xml");
+    std::filesystem::create_directories(settings + "reg.xml.lock");
     run(dir.file("looks/a.cube"), {[&](nanogui::Screen* screen) {
                                        gallery::click(screen, gallery::toolbarButton(screen, gallery::Favorite), true);
                                    },

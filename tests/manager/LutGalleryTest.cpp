@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -70,6 +69,39 @@ TEST(LutGalleryThumbnail, ComponentTypeFollowsBytesPerPixel) {
     EXPECT_EQ(std::memcmp(bytes + 3 * 1000, expectedRgb, 3), 0);
 }
 
+// Frames far taller or wider than the usual get a small thumbnail of the whole frame, with a
+// folder canvas of its size.
+TEST(LutGalleryThumbnail, NarrowAndFlatFramesGiveSmallThumbnailsOfTheWholeFrame) {
+    struct Case {
+        int width, height, thumbWidth, thumbHeight;
+    };
+    const Case cases[] = {{2, 2000, 1, 1024}, {4, 1080, 3, 1024}, {4000, 1, 512, 1}};
+    for (const Case& c : cases) {
+        // Pixel (x, y) holds (x, y, 0.25, 0).
+        std::vector<float> frame(static_cast<std::size_t>(c.width) * c.height * 4, 0.25f);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                float* p = &frame[(static_cast<std::size_t>(y) * c.width + x) * 4];
+                p[0] = static_cast<float>(x);
+                p[1] = static_cast<float>(y);
+                p[3] = 0.0f;
+            }
+        LutGallery gallery;
+        gallery.updateImage(frame.data(), c.width, c.height, 4, 16);
+        ASSERT_EQ(gallery.getThumbWidth(), c.thumbWidth) << c.width << "x" << c.height;
+        ASSERT_EQ(gallery.getThumbHeight(), c.thumbHeight) << c.width << "x" << c.height;
+        ASSERT_NE(gallery.getFolderIcon(), nullptr);
+        const float* thumb = static_cast<const float*>(gallery.getThumbPixels());
+        ASSERT_NE(thumb, nullptr);
+        // The last pixel comes from near the frame's far corner, as the resize always picks.
+        const float* last = thumb + (static_cast<std::size_t>(c.thumbHeight) * c.thumbWidth - 1) * 4;
+        EXPECT_EQ(last[0], (c.thumbWidth - 1) * (c.width - 1) / c.thumbWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(last[1], (c.thumbHeight - 1) * (c.height - 1) / c.thumbHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(last[2], 0.25f);
+        EXPECT_EQ(last[3], 1.0f);
+    }
+}
+
 TEST(LutGalleryThumbnail, FolderCanvasCentresTheFolderIcon) {
     std::vector<std::uint8_t> frame(1920 * 1080 * 3, 0);
     LutGallery gallery;
@@ -114,9 +146,6 @@ TEST(LutGalleryThumbnail, RejectsUnreadableFramesAndKeepsThePreviousThumbnail) {
         EXPECT_THROW(gallery.updateImage(c.pixels, c.width, c.height, c.channels, c.bytesPerPixel),
                      std::invalid_argument)
             << c.name;
-    // Heights whose thumbnail bytes overflow a 32-bit int fail before the frame is read.
-    EXPECT_THROW(gallery.updateImage(frame.data(), 1, 5000000, 3, 3), std::bad_alloc);
-    EXPECT_THROW(gallery.updateImage(frame.data(), 1, 4000000, 3, 3), std::bad_alloc);
 
     EXPECT_EQ(gallery.getThumbPixels(), thumb);
     EXPECT_EQ(gallery.getThumbWidth(), 512);

@@ -4,19 +4,30 @@
 
 #include <climits>
 #include <cstdint>
-#include <new>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-TEST(ThumbnailSize, FollowsTheFrameWidthAndAspect) {
+// 512 wide (511 where single precision falls short), the height following the aspect; bounded
+// to at most 1,024 rows and at least one pixel each way, whatever the frame's shape.
+TEST(ThumbnailSize, FollowsTheFrameWidthAndAspectWithinBounds) {
     struct Case {
         int width, height, thumbWidth, thumbHeight;
     };
     const Case cases[] = {
         {1920, 1080, 512, 288}, {720, 576, 512, 409}, {41, 30, 511, 374},
         {512, 512, 512, 512},   {1, 1, 512, 512},     {4096, 2160, 512, 270},
+        // Portrait frames up to 1,024 rows keep the size they have always had.
+        {1080, 1920, 512, 910}, {512, 1024, 512, 1024}, {1, 2, 512, 1024},
+        {41, 82, 511, 1023}, {1080, 2161, 512, 1024},
+        // Taller: 1,024 rows (a little less where single precision falls short), the width
+        // following the aspect, at least one column.
+        {500, 1001, 511, 1024}, {1, 3, 341, 1024}, {4, 1080, 3, 1024}, {3, 1000, 3, 1024},
+        {2, 2000, 1, 1024}, {1, 4000, 1, 1024}, {1, 8192, 1, 1024}, {1, INT_MAX / 256, 1, 1024},
+        {1, INT_MAX, 1, 1024},
+        // Flatter: one row rather than none.
+        {4000, 1, 512, 1}, {8192, 1, 512, 1}, {INT_MAX, 1, 512, 1}, {INT_MAX, INT_MAX, 512, 512},
     };
     for (const Case& c : cases) {
         const ThumbnailSize size = thumbnailSize(c.width, c.height);
@@ -25,11 +36,10 @@ TEST(ThumbnailSize, FollowsTheFrameWidthAndAspect) {
     }
 }
 
-TEST(ThumbnailSize, RejectsEmptyFramesAndHeightsBeyondAnInt) {
+TEST(ThumbnailSize, RejectsEmptyFrames) {
     EXPECT_THROW(thumbnailSize(0, 10), std::invalid_argument);
     EXPECT_THROW(thumbnailSize(10, 0), std::invalid_argument);
     EXPECT_THROW(thumbnailSize(-4, 10), std::invalid_argument);
-    EXPECT_THROW(thumbnailSize(1, INT_MAX / 256), std::bad_alloc);
 }
 
 // A float frame whose pixel (x, y) holds (x, y, 0.5[, 0]).

@@ -3,9 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -41,7 +53,6 @@ public:
     }
     std::string folder() const { return home.path() + "/.config/HuemillMac"; }
     std::string file() const { return folder() + "/reg.xml"; }
-    std::string temporary() const { return folder() + "/reg_buf.xml"; }
     void write(const std::string& content) const { writeFile(file(), content); }
     std::string read() const { return readFile(file()); }
     bool exists() const { return fileExists(file()); }
@@ -51,6 +62,15 @@ public:
         struct stat st{};
         ::stat(file().c_str(), &st);
         return st.st_ino;
+    }
+    // Files in the settings folder besides the settings file and its lock: temporary copies left.
+    Strings leftovers() const
+    {
+        Strings names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder()))
+            if (entry.path().filename() != "reg.xml" && entry.path().filename() != "reg.xml.lock")
+                names.push_back(entry.path().filename());
+        return names;
     }
     unsigned mode() const
     {
@@ -87,7 +107,7 @@ TEST(Settings, MissingFileIsCreatedFromTheTemplateOnlyWhenAsked)
             EXPECT_EQ(home.read(), c.fileAfter) << c.name;
             EXPECT_EQ(home.mode(), 0600u) << "it holds a password";
         }
-        EXPECT_FALSE(fileExists(home.temporary()));
+        EXPECT_EQ(home.leftovers(), Strings{}) << c.name;
     }
 }
 
@@ -146,7 +166,7 @@ TEST(Settings, ReadingRuleTable)
     }
 }
 
-TEST(Settings, AMissValueRewritesTheFileWithTheSameLines)
+TEST(Settings, AnInsertionRewritesTheFileWithTheSameLines)
 {
     using namespace std::string_literals;  // a line with a NUL byte survives whole
     const std::string application =
@@ -161,9 +181,18 @@ TEST(Settings, AMissValueRewritesTheFileWithTheSameLines)
     SettingsHome home;
     home.write(application);
     const ino_t before = home.inode();
-    EXPECT_EQ(getValueFromReg("Version", false), "");
+    EXPECT_EQ(getValueFromReg("FavoriteLUTFolder", false), "");
     EXPECT_NE(home.inode(), before);
-    EXPECT_EQ(home.read(), application + "\n");
+    EXPECT_EQ(home.read(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<XMLReg>\n"
+              "\n"
+              "  <Key Name=\"Huemill\">\n" +
+                  valueLine("FavoriteLUTFolder", "") +
+                  "<Value Name=\"ProgramPath\" Type=\"2\">/Applications/Huemill.app/Contents/MacOS/HuemillMac</Value>\n"
+                  "    <Value Name=\"WindowState\" Type=\"4\">zoomed\0maximised</Value>\n"s
+                  "  </Key>\n"
+                  "</XMLReg>\n");
     EXPECT_EQ(home.mode(), 0600u);
 
     // The application's values are read, and survive the plug-in's own writes.
@@ -268,16 +297,39 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         EXPECT_EQ(getMarkerFolder(), "");
         EXPECT_EQ(home.read(), "");
     }
-    // The temporary file cannot be made: the settings file keeps its content.
+    // The writers cannot take their turn (a folder holds the lock's name), or their copy cannot
+    // be written whole (a file size limit, in a process of its own): the settings file keeps its
+    // content and no copy is left beside it.
     {
-        SettingsHome home;
         const std::string original = templateHead + valueLine("FavoriteLUTFolder", "/old/") + templateTail;
-        home.write(original);
-        std::filesystem::create_directory(home.temporary());
-        EXPECT_FALSE(setMarkerFolder("/new/"));
-        saveLoginPassword("a", "b");
-        EXPECT_EQ(home.read(), original);
-        EXPECT_EQ(getMarkerFolder(), "/old/");
+        {
+            SettingsHome home;
+            home.write(original);
+            std::filesystem::create_directory(home.folder() + "/reg.xml.lock");
+            EXPECT_FALSE(setMarkerFolder("/new/"));
+            saveLoginPassword("a", "b");
+            EXPECT_EQ(home.read(), original);
+            EXPECT_EQ(getMarkerFolder(), "/old/");
+            EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
+        }
+        {
+            SettingsHome home;
+            home.write(original);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit limit = {64, 64};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                const bool stored = setMarkerFolder("/new/");
+                saveLoginPassword("a", "b");
+                ::_exit(stored ? 1 : 0);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_EQ(status, 0) << "it reported the folder stored";
+            EXPECT_EQ(home.read(), original);
+            EXPECT_EQ(home.leftovers(), Strings{});
+        }
     }
     // No settings folder: nothing is created anywhere.
     {
@@ -329,6 +381,213 @@ TEST(Settings, ReadOnlyLookupNeverWrites)
     EXPECT_EQ(readValueFromReg("OnlineServiceKey"), "");
     EXPECT_EQ(home.inode(), before);
     EXPECT_EQ(home.read(), content);
+}
+
+// Several users of the file at once: processes of one HOME (a host's render workers, two hosts)
+// or threads of one process. Each worker looks values up, and some save the favourite folder or
+// the account, over and over; the application's values must be there at every lookup.
+namespace concurrent {
+
+const std::string applicationFile =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<XMLReg>\n"
+    "  <Key Name=\"HKEY_CURRENT_USER\">\n"
+    "    <Key Name=\"Software\">\n"
+    "      <Key Name=\"Huemill\">\n"
+    "<Value Name=\"ProgramPath\" Type=\"2\">/Applications/Huemill.app/Contents/MacOS/HuemillMac</Value>\n"
+    "<Value Name=\"Version\" Type=\"2\">1.72</Value>\n"
+    "        <Value Name=\"WindowState\" Type=\"4\">zoomed</Value>\n"
+    "      </Key>\n"
+    "    </Key>\n"
+    "  </Key>\n"
+    "</XMLReg>\n"
+    "\n";
+
+const int workers = 6;
+const int savesPerWorker = 6;
+const int rounds = 10;
+
+enum class Role { Folder, Account, LookupsOnly };
+Role roleOf(int worker) { return Role(worker % 3); }
+
+std::string folderSaved(int worker, int save) { return "/LUTs/w" + std::to_string(worker) + "/" + std::to_string(save) + "/"; }
+std::string emailSaved(int worker, int save) { return "w" + std::to_string(worker) + "." + std::to_string(save) + "@x.org"; }
+std::string passwordSaved(int worker, int save) { return "pw " + std::to_string(worker) + "." + std::to_string(save); }
+
+// The number of lookups that found the application's values missing.
+int work(int worker)
+{
+    int misses = 0;
+    for (int save = 0; save < savesPerWorker; ++save) {
+        if (roleOf(worker) == Role::Folder)
+            setMarkerFolder(folderSaved(worker, save));
+        else if (roleOf(worker) == Role::Account)
+            saveLoginPassword(emailSaved(worker, save), passwordSaved(worker, save));
+        misses += getValueFromReg("ModalPluginMode", false) != "";
+        misses += getValueFromReg("ProgramPath", false) != "/Applications/Huemill.app/Contents/MacOS/HuemillMac";
+        misses += getValueFromReg("Version", true) != "1.72";
+        getLoginPassword();
+        getMarkerFolder();
+    }
+    return misses;
+}
+
+// Each worker in a process of its own, all let go at once; the misses of every worker.
+int inProcesses()
+{
+    int gate[2];
+    if (::pipe(gate) != 0)
+        return -1;
+    std::vector<pid_t> children;
+    for (int worker = 0; worker < workers; ++worker) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            char c;
+            while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(std::min(work(worker), 100));
+        }
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int misses = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        misses += WEXITSTATUS(status);
+    }
+    return misses;
+}
+
+int inThreads()
+{
+    std::atomic<int> misses{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int worker = 0; worker < workers; ++worker)
+        threads.emplace_back([&, worker] {
+            while (!go)
+                std::this_thread::yield();
+            misses += work(worker);
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    return misses;
+}
+
+// The file as it was, once the lines of the values saved are taken out, and the text of each of those.
+struct Saved {
+    std::string rest;
+    std::map<std::string, std::vector<std::string>> values;
+};
+
+Saved splitSaved(const std::string& content)
+{
+    Saved saved;
+    std::istringstream in(content);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool taken = false;
+        for (const char* name : {"FavoriteLUTFolder", "email", "PersonalAccountPassword"}) {
+            const std::string opening = "<Value Name=\"" + std::string(name) + "\" Type=\"2\">";
+            if (line.rfind(opening, 0) == 0 && line.size() >= opening.size() + 8 &&
+                line.compare(line.size() - 8, 8, "</Value>") == 0) {
+                saved.values[name].push_back(line.substr(opening.size(), line.size() - opening.size() - 8));
+                taken = true;
+            }
+        }
+        if (!taken)
+            saved.rest += line + "\n";
+    }
+    return saved;
+}
+
+// What a round must leave: every line the file had, one line of each saved value, and for each
+// value the last one some worker saved (the file's last writer saved its own last); the e-mail
+// and the password saved together.
+void expectWhole(const std::string& content, const std::string& how, int round)
+{
+    const Saved saved = splitSaved(content);
+    const std::string where = how + ", round " + std::to_string(round);
+    EXPECT_EQ(saved.rest, applicationFile) << where;
+    std::set<std::string> lastFolders;
+    std::set<std::pair<std::string, std::string>> lastAccounts;
+    for (int worker = 0; worker < workers; ++worker) {
+        if (roleOf(worker) == Role::Folder)
+            lastFolders.insert(folderSaved(worker, savesPerWorker - 1));
+        if (roleOf(worker) == Role::Account)
+            lastAccounts.insert({emailSaved(worker, savesPerWorker - 1), passwordSaved(worker, savesPerWorker - 1)});
+    }
+    const auto only = [&](const char* name) {
+        const auto it = saved.values.find(name);
+        EXPECT_TRUE(it != saved.values.end() && it->second.size() == 1) << name << ", " << where;
+        return it != saved.values.end() && !it->second.empty() ? it->second[0] : std::string("(none)");
+    };
+    EXPECT_EQ(lastFolders.count(only("FavoriteLUTFolder")), 1u) << where;
+    EXPECT_EQ(lastAccounts.count({only("email"), only("PersonalAccountPassword")}), 1u) << where;
+}
+
+} // namespace concurrent
+
+TEST(Settings, ConcurrentUsersLoseNoLineAndNoSave)
+{
+    const struct {
+        const char* how;
+        int (*run)();
+    } cases[] = {
+        {"processes", concurrent::inProcesses},
+        {"threads", concurrent::inThreads},
+    };
+    for (const auto& c : cases) {
+        SettingsHome home;
+        for (int round = 0; round < concurrent::rounds; ++round) {
+            home.write(concurrent::applicationFile);
+            EXPECT_EQ(c.run(), 0) << c.how << ": lookups found the file without the application's values, round " << round;
+            concurrent::expectWhole(home.read(), c.how, round);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_EQ(home.leftovers(), Strings{}) << c.how;
+    }
+}
+
+TEST(Settings, ALookupThatInsertsNothingLeavesTheFileUntouched)
+{
+    const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
+    const struct {
+        std::string content;
+        const char* name;
+        bool create;
+    } cases[] = {
+        {concurrent::applicationFile, "ModalPluginMode", false},
+        {concurrent::applicationFile, "ModalPluginMode", true},
+        {concurrent::applicationFile, "OnlineServiceURL", false},
+        {concurrent::applicationFile + "<Value Name=\"Last\" Type=\"2\">no line end</Value>", "ModalPluginMode", false},
+        {"\r\n\n", "Version", true},
+        // Nowhere to insert the value line: the file is never repaired.
+        {noKeyLine, "email", true},
+        {noKeyLine, "FavoriteLUTFolder", true},
+        {"", "PersonalAccountPassword", true},
+    };
+    for (const auto& c : cases) {
+        SettingsHome home;
+        home.write(c.content);
+        // Long ago, so that a file written now differs.
+        const auto past = std::filesystem::file_time_type() + std::chrono::hours(24 * 365 * 40);
+        std::filesystem::last_write_time(home.file(), past);
+        const ino_t inode = home.inode();
+
+        getValueFromReg(c.name, c.create);
+
+        EXPECT_EQ(home.read(), c.content) << c.name;
+        EXPECT_EQ(home.inode(), inode) << c.name;
+        EXPECT_EQ(std::filesystem::last_write_time(home.file()), past) << c.name;
+        EXPECT_EQ(home.leftovers(), Strings{}) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Gives the calling thread (and the threads it starts later) a shared temporary folder of its own:
+// a private mount of an empty file system over it, so a test may use the fixed names there
+// without other processes on the machine writing them too. Needs the right to mount (the suite
+// runs as root in CI). Empty when done; otherwise why not, and the test should skip.
+// Once per process: a second mount would leave files opened on the first one out of sight.
+std::string privateTempFolder();
