@@ -4,9 +4,10 @@
 // click that starts the listing to the grid on show.
 // Memory: the peak resident memory of a whole process that opens the window on a folder of 300
 // such LUTs, on the same folder with 8 files of 512 MiB without line ends beside them (sparse: no
-// disk cost; no LUTs, so no cells), and on a folder of 2,000 LUTs, and closes it once the grid is
-// up; each folder runs in a process of its own (this program started again), measured by the
-// kernel's high-water mark (VmHWM).
+// disk cost; no LUTs, so no cells), on a folder of 2,000 LUTs, and on a folder of 2 LUTs beside 16
+// files of a few bytes that declare the largest table (8 .cube, 8 .3dl: each a LUT of that edge),
+// and closes it once the grid is up; each folder runs in a process of its own (this program
+// started again), measured by the kernel's high-water mark (VmHWM).
 // Frame shape: the same peak for a folder of 10 LUTs listed with a 4×1080 float frame (far taller
 // than wide) beside a 1920×1080 one; "--frame-shape" runs this case alone.
 #include "GalleryDriver.h"
@@ -37,6 +38,10 @@ constexpr int kDistinctLuts = 20;
 // Line-less files beside the LUTs of one memory run: as many as the listing reads at once.
 constexpr int kLinelessFiles = 8;
 constexpr std::uint64_t kLinelessBytes = std::uint64_t(512) << 20;
+// Files of a few bytes declaring a 255³ table, beside 2 LUTs: each is a LUT of that edge.
+constexpr int kLargestDeclared = 255;
+constexpr int kDeclaringFiles = 16;
+constexpr int kDeclaringBeside = 2;
 
 void writeLut(const std::string& path, int variant)
 {
@@ -112,29 +117,52 @@ int listOnce(const std::string& folder, int frameWidth = kFrameWidth, int frameH
     return 0;
 }
 
-// Peak resident memory in MB of a process of its own listing a folder of count LUTs and
-// `lineless` files without line ends; negative on failure or when the grid did not show the LUTs
-// alone.
+// Peak resident memory in MB of a process of its own listing folder with a float frame of that
+// size; negative on failure or when the grid did not show `cells` cells.
+double listingPeakMegabytes(const std::string& folder, long cells, int frameWidth = kFrameWidth,
+                            int frameHeight = kFrameHeight)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string frame = " " + std::to_string(frameWidth) + " " + std::to_string(frameHeight);
+    FILE* child = popen(("'" + self + "' --list '" + folder + "'" + frame).c_str(), "r");
+    if (!child)
+        return -1.0;
+    // The child's last line; the toolkit may write lines of its own before it.
+    long shown = 0, peak = -1;
+    bool read = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, child))
+        read = std::sscanf(line, "%ld %ld", &shown, &peak) == 2;
+    if (pclose(child) != 0 || !read || shown != cells || peak < 0)
+        return -1.0;
+    return double(peak) / 1024.0;
+}
+
+// The same for a folder of count LUTs and `lineless` files without line ends.
 double peakMegabytes(int count, int lineless = 0, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight)
 {
     ScratchDir dir;
     writeLuts(dir.path(), count);
     for (int i = 0; i < lineless; ++i)
         writeSparseFile(dir.file("lineless" + std::to_string(i) + ".cube"), off_t(kLinelessBytes));
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string frame = " " + std::to_string(frameWidth) + " " + std::to_string(frameHeight);
-    FILE* child = popen(("'" + self + "' --list '" + dir.path() + "'" + frame).c_str(), "r");
-    if (!child)
-        return -1.0;
-    // The child's last line; the toolkit may write lines of its own before it.
-    long cells = 0, peak = -1;
-    bool read = false;
-    char line[256];
-    while (std::fgets(line, sizeof line, child))
-        read = std::sscanf(line, "%ld %ld", &cells, &peak) == 2;
-    if (pclose(child) != 0 || !read || cells != count || peak < 0)
-        return -1.0;
-    return double(peak) / 1024.0;
+    return listingPeakMegabytes(dir.path(), count, frameWidth, frameHeight);
+}
+
+// The same for 2 LUTs and the files declaring the largest table: a .cube of its size line and one
+// entry, a .3dl of a mesh line of 255 values and one entry.
+double declaredTablesPeakMegabytes()
+{
+    ScratchDir dir;
+    writeLuts(dir.path(), kDeclaringBeside);
+    for (int i = 0; i < kDeclaringFiles / 2; ++i) {
+        std::ofstream(dir.file("declared" + std::to_string(i) + ".cube"))
+            << "LUT_3D_SIZE " << kLargestDeclared << "\n0 0 0\n";
+        std::ofstream mesh(dir.file("declared" + std::to_string(i) + ".3dl"));
+        for (int v = 0; v < kLargestDeclared; ++v)
+            mesh << (v ? " " : "") << v * 4;
+        mesh << "\n0 0 0\n";
+    }
+    return listingPeakMegabytes(dir.path(), kDeclaringBeside + kDeclaringFiles);
 }
 
 int timeListing()
@@ -195,7 +223,8 @@ int measureMemory()
     const double small = peakMegabytes(300);
     const double withLineless = peakMegabytes(300, kLinelessFiles);
     const double large = peakMegabytes(2000);
-    if (small < 0 || withLineless < 0 || large < 0) {
+    const double declared = declaredTablesPeakMegabytes();
+    if (small < 0 || withLineless < 0 || large < 0 || declared < 0) {
         std::fprintf(stderr, "a memory run failed\n");
         return 1;
     }
@@ -207,6 +236,9 @@ int measureMemory()
     std::printf("  %-44s %8.1f MB   increase from 300: %.1f MB\n", linelessLabel.c_str(), withLineless,
                 withLineless - small);
     std::printf("  %-44s %8.1f MB   increase from 300: %.1f MB\n", "2,000 LUTs:", large, large - small);
+    const std::string declaredLabel = std::to_string(kDeclaringBeside) + " LUTs, " + std::to_string(kDeclaringFiles) +
+                                      " tiny files declaring " + std::to_string(kLargestDeclared) + "^3:";
+    std::printf("  %-44s %8.1f MB   (target: under 600 MB)\n", declaredLabel.c_str(), declared);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "lut/Lut.h"
 
+#include "lut/TableBudget.h"
+
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -18,14 +20,22 @@ std::uint32_t readLittleEndian32(const unsigned char* bytes)
 
 }  // namespace
 
-std::shared_ptr<float[]> makeLutTable(int dimSize)
+std::shared_ptr<float[]> makeLutTable(int dimSize, const BudgetedReads* reads)
 {
     if (dimSize < 1 || dimSize > kMaxLutDimSize)
         return nullptr;
+    TableBudget::Room room;
+    if (reads) {
+        room = reads->room(lutTableBytes(dimSize));
+        if (!room)
+            return nullptr;
+    }
     const std::size_t entries = std::size_t(dimSize) * std::size_t(dimSize) * std::size_t(dimSize);
-    std::shared_ptr<float[]> table(new (std::nothrow) float[entries * 4]);
-    if (!table)
+    float* const allocated = new (std::nothrow) float[entries * 4];
+    if (!allocated)
         return nullptr;
+    // The room goes with the table's last owner.
+    std::shared_ptr<float[]> table(allocated, [room](float* entry) { delete[] entry; });
     for (std::size_t i = 0; i < entries; ++i) {
         table[4 * i + 0] = 0.0f;
         table[4 * i + 1] = 0.0f;
@@ -91,11 +101,11 @@ Lut& Lut::operator=(Lut&& other) noexcept
     return *this;
 }
 
-Lut Lut::loadFromFile(std::string path, std::string& blob, bool skipBlob, int type)
+Lut Lut::loadFromFile(std::string path, std::string& blob, bool skipBlob, int type, const BudgetedReads* reads)
 {
     if (type == 0)
-        return loadFromFileCUBE(std::move(path), blob, skipBlob);
+        return loadFromFileCUBE(std::move(path), blob, skipBlob, reads);
     if (type == 1)
-        return loadFromFile3DL(std::move(path), blob, skipBlob);
+        return loadFromFile3DL(std::move(path), blob, skipBlob, reads);
     return Lut();
 }

@@ -40,7 +40,8 @@ bool cutDataLine(std::string_view line, float rgb[3])
 // k mod N, green (k div N) mod N and red k div N².
 class ThreeDLTable {
 public:
-    explicit ThreeDLTable(int dimSize) : n(std::size_t(dimSize)), entries(n * n * n), table(makeLutTable(dimSize)) {}
+    ThreeDLTable(int dimSize, const BudgetedReads* reads)
+        : n(std::size_t(dimSize)), entries(n * n * n), table(makeLutTable(dimSize, reads)) {}
 
     bool allocated() const { return table != nullptr; }
     bool wantsData() const { return k < entries; }
@@ -76,10 +77,10 @@ private:
 
 }  // namespace
 
-Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob)
+Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob, const BudgetedReads* reads)
 {
     const std::string file = unquotedLutPath(std::move(path));
-    LineReader lines(file, lutLineLimit(skipBlob));
+    LineReader lines(file, lutLineLimit(skipBlob), reads);
     if (!lines.isOpen())
         return Lut();
 
@@ -94,7 +95,7 @@ Lut Lut::loadFromFile3DL(std::string path, std::string& blob, bool skipBlob)
                 return Lut();
             if (meshN > 0) {
                 dimSize = meshN;
-                table = std::make_unique<ThreeDLTable>(dimSize);
+                table = std::make_unique<ThreeDLTable>(dimSize, reads);
                 if (!table->allocated())
                     return Lut();
                 continue;

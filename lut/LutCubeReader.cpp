@@ -115,12 +115,12 @@ void readData(LineReader& lines, float* table, std::size_t entries)
 
 }  // namespace
 
-Lut Lut::loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob)
+Lut Lut::loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob, const BudgetedReads* reads)
 {
     const std::string file = unquotedLutPath(std::move(path));
     CubeHeader header;
     {
-        LineReader lines(file, lutLineLimit(skipBlob));
+        LineReader lines(file, lutLineLimit(skipBlob), reads);
         if (!lines.isOpen())
             return Lut();
         EmbeddedBlock block;
@@ -133,10 +133,10 @@ Lut Lut::loadFromFileCUBE(std::string path, std::string& blob, bool skipBlob)
     if (header.dimSize < 1 || header.dimSize > kMaxLutDimSize)
         return Lut();
 
-    LineReader lines(file, lutLineLimit(skipBlob));
+    LineReader lines(file, lutLineLimit(skipBlob), reads);
     if (!lines.isOpen())
         return Lut();
-    std::shared_ptr<float[]> table = makeLutTable(header.dimSize);
+    std::shared_ptr<float[]> table = makeLutTable(header.dimSize, reads);
     if (!table)
         return Lut();
     const std::size_t n = std::size_t(header.dimSize);

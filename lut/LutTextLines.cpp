@@ -6,6 +6,7 @@
 #include <new>
 
 #include "lut/LutNumbers.h"
+#include "lut/TableBudget.h"
 #include "support/StringUtils.h"
 
 std::string unquotedLutPath(std::string path)
@@ -22,7 +23,7 @@ constexpr std::size_t kPiece = std::size_t(1) << 18;
 
 bool LineReader::next(std::string_view& line)
 {
-    while (!lineTooLong) {
+    while (!failed()) {
         const void* found = scanned < end ? std::memchr(&buffer[scanned], '\n', end - scanned) : nullptr;
         const std::size_t lineEnd = found ? std::size_t(static_cast<const char*>(found) - buffer.get()) : end;
         // Known too long before its end is read.
@@ -37,7 +38,7 @@ bool LineReader::next(std::string_view& line)
         }
         scanned = end;
         if (!readPiece()) {
-            if (lineTooLong || start >= end)
+            if (failed() || start >= end)
                 return false;
             line = std::string_view(&buffer[start], end - start);
             start = scanned = end;
@@ -51,6 +52,10 @@ bool LineReader::readPiece()
 {
     if (file.remaining() == 0)
         return false;
+    if (reads && reads->cancelled()) {
+        gaveUp = true;
+        return false;
+    }
     // The unfinished line moves to the front once; a long line then grows in place.
     const std::size_t kept = end - start;
     if (start > 0) {

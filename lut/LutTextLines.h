@@ -8,6 +8,8 @@
 
 #include "support/RegularFile.h"
 
+class BudgetedReads;
+
 // Line tests and pieces shared by the .cube and .3dl readers. Lines end at '\n'; a '\r' before
 // it stays part of the line.
 
@@ -33,15 +35,17 @@ inline std::size_t lutLineLimit(bool skipBlob)
 // further than its size when opened (RegularFileReader). Each byte is read and searched once, and
 // what is held beyond the line being cut is one piece of the file; a line stays valid until the
 // next call. A line longer than maxLine bytes, or than memory can hold, ends the reading as a
-// failure, found before more than maxLine and one piece are held; so does a read that fails.
+// failure, found before more than maxLine and one piece are held; so do a read that fails and
+// reads cancelled before a piece is read.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path, std::size_t maxLine = kUnboundedLine)
-        : file(path), maxLine(maxLine) {}
+    explicit LineReader(const std::string& path, std::size_t maxLine = kUnboundedLine,
+                        const BudgetedReads* reads = nullptr)
+        : file(path), maxLine(maxLine), reads(reads) {}
     bool isOpen() const { return file.isOpen(); }
     // False at the end of the file and after a failure.
     bool next(std::string_view& line);
-    bool failed() const { return lineTooLong || file.failed(); }
+    bool failed() const { return lineTooLong || gaveUp || file.failed(); }
 
 private:
     // Reads the next piece after the unfinished line; false at the end of the file or when the
@@ -50,7 +54,9 @@ private:
 
     RegularFileReader file;
     std::size_t maxLine;
+    const BudgetedReads* reads;
     bool lineTooLong = false;
+    bool gaveUp = false;
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     std::size_t start = 0;    // the unfinished line's first byte

@@ -15,6 +15,7 @@ HeldReads::~HeldReads()
 void HeldReads::hold(int question)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    ++begun;
     if (released) {
         permissions.answer(question, true);
         return;
@@ -33,6 +34,12 @@ bool HeldReads::waitForHeldRead(int seconds)
 {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, std::chrono::seconds(seconds), [&] { return !held.empty(); });
+}
+
+std::size_t HeldReads::reads()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return begun;
 }
 
 void HeldReads::release()

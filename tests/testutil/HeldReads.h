@@ -24,6 +24,8 @@ public:
     bool waitForHeldRead(int seconds = 60);
     // Lets the held reads and every later one go.
     void release();
+    // The reads of the file begun so far, held or let go (each read() call counts).
+    std::size_t reads();
 
 private:
     void hold(int question);
@@ -32,6 +34,7 @@ private:
     std::condition_variable changed;
     std::vector<int> held;  // the questions of the reads that wait
     bool released = false;
+    std::size_t begun = 0;
     ReadPermissions permissions;  // last: its thread stops before the rest goes
 };
 
