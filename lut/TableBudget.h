@@ -54,7 +54,6 @@ public:
     // Tells every read to give up, those waiting for room at once.
     void cancel();
     bool cancelled() const { return stop.load(); }
-    const std::atomic<bool>& cancelFlag() const { return stop; }
     // Room for a table of `bytes`; null once cancelled.
     TableBudget::Room room(std::size_t bytes) const { return budget.acquire(bytes, stop); }
 

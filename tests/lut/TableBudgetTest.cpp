@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,13 +15,13 @@
 
 namespace {
 
-// acquire() on a thread of its own, as a listing's worker calls it. A test declares the room that
+// Room taken on a thread of its own, as a listing's worker takes it. A test declares the room that
 // keeps it waiting after it, so that a failed test gives the room back before joining it.
 class Acquirer {
 public:
-    Acquirer(TableBudget& budget, std::size_t bytes, const std::atomic<bool>& giveUp)
-        : thread([&budget, bytes, &giveUp, this] {
-              room = budget.acquire(bytes, giveUp);
+    explicit Acquirer(std::function<TableBudget::Room()> take)
+        : thread([take = std::move(take), this] {
+              room = take();
               returned = true;
           }) {}
     ~Acquirer() { thread.join(); }
@@ -62,7 +63,7 @@ TEST(TableBudget, AWaitingAcquireTakesTheRoomOnceItIsGivenBack) {
     const std::atomic<bool> keepOn{false};
     std::optional<Acquirer> waiting;
     TableBudget::Room held = budget.acquire(70, keepOn);
-    waiting.emplace(budget, 50, keepOn);
+    waiting.emplace([&] { return budget.acquire(50, keepOn); });
     ASSERT_TRUE(waitUntil([&] { return budget.waiting() == 1; }));
     EXPECT_FALSE(waiting->returned);
     held.reset();
@@ -79,8 +80,8 @@ TEST(TableBudget, CancelledReadsWaitingForRoomReturnWithoutIt) {
     BudgetedReads others(budget);
     std::optional<Acquirer> cancelled, other;
     TableBudget::Room held = budget.acquire(100, keepOn);
-    cancelled.emplace(budget, 10, reads.cancelFlag());
-    other.emplace(budget, 10, others.cancelFlag());
+    cancelled.emplace([&] { return reads.room(10); });
+    other.emplace([&] { return others.room(10); });
     ASSERT_TRUE(waitUntil([&] { return budget.waiting() == 2; }));
     reads.cancel();
     ASSERT_TRUE(waitUntil([&] { return cancelled->returned.load(); }));
