@@ -4,10 +4,13 @@
 #include <array>
 #include <cctype>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
-const std::string base64_chars =
+// Constant, without a destructor: a thread of ours may still be encoding while a quitting host's
+// exit() destroys the bundle's static objects.
+constexpr std::string_view base64_chars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "abcdefghijklmnopqrstuvwxyz"
     "0123456789+/";

@@ -25,6 +25,8 @@ template <class T>
 ofx::Status setOne(const char* fn, ofx::PropertySetHandle properties, const char* property, int index, T value)
 {
     TESTHOST_PROPERTY_SET(fn);
+    if (TestHost* host = TestHost::current())
+        host->passHold(fn, property ? property : "");
     return outcome(fn, set, property, index, set->pluginSet(property, index, PropValue(value)));
 }
 

@@ -175,6 +175,41 @@ std::optional<ofx::Status> TestHost::takeInjectedFailure(const std::string& func
     return status;
 }
 
+void TestHost::holdNextCall(const std::string& function, const std::string& subject)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    toHold_ = std::make_pair(function, subject);
+}
+
+bool TestHost::callHeld() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return holding_;
+}
+
+void TestHost::releaseHeldCall()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        toHold_.reset();
+        holding_ = false;
+    }
+    holdReleased_.notify_all();
+}
+
+void TestHost::passHold(const std::string& function, const std::string& subject)
+{
+    if (std::this_thread::get_id() == interfaceThread_)
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!toHold_ || *toHold_ != std::make_pair(function, subject))
+        return;
+    toHold_.reset();
+    holding_ = true;
+    holdReleased_.wait_for(lock, std::chrono::minutes(1), [this] { return !holding_; });
+    holding_ = false;
+}
+
 const HostConfig& currentConfig()
 {
     static const HostConfig defaults;

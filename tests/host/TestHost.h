@@ -90,6 +90,16 @@ public:
     // The status to answer instead of running the call.
     std::optional<ofx::Status> takeInjectedFailure(const std::string& function, const std::string& subject);
 
+    // The next call of function ("propSetInt") about subject (the property's name) that a thread
+    // other than the interface thread makes waits inside the host until releaseHeldCall, as a
+    // call into a busy host does; not released within a minute, it goes on.
+    void holdNextCall(const std::string& function, const std::string& subject);
+    // Whether a held call waits.
+    bool callHeld() const;
+    void releaseHeldCall();
+    // Where a call may be held: waits there when it is the one to hold.
+    void passHold(const std::string& function, const std::string& subject);
+
     // Memory suite bookkeeping: blocks handed out and not yet freed.
     void* allocate(size_t bytes);
     bool release(void* block);
@@ -105,6 +115,9 @@ private:
     std::map<void*, size_t> allocations_;
     std::map<std::pair<std::string, std::string>, ofx::Status> failures_;
     std::map<std::pair<std::string, std::string>, ofx::Status> refusals_;
+    std::optional<std::pair<std::string, std::string>> toHold_;
+    bool holding_ = false;
+    std::condition_variable holdReleased_;
 
     struct InterfaceWork;
     const std::thread::id interfaceThread_ = std::this_thread::get_id();

@@ -16,6 +16,8 @@
 //   host.journal().refusedCalls();                      // misuse the host refused, with status
 //   host.failNextCall("clipGetImage", "Source", ofx::kStatErrMemory);  // one call fails, as hosts' may
 //   host.refuseCalls("paramSetValueAtTime", "error", ofx::kStatFailed);  // every such call fails
+//   host.holdNextCall("propSetInt", ofx::kParamPropEnabled);  // another thread's call waits inside
+//   host.callHeld(); host.releaseHeldCall();                      // ... until let go
 //   // HostConfig::writesOnInterfaceThread: other threads' parameter writes wait for this thread
 //   host.runInterfaceWork();                            // ... which runs them here
 //   instance->destroy(); plugin.unload();
