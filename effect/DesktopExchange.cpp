@@ -13,6 +13,11 @@ bool frameFits(int width, int height, int bytesPerPixel)
     return bytes <= ImageMapping::kPixelCapacity;
 }
 
+size_t frameBytes(int width, int height, int bytesPerPixel)
+{
+    return size_t(width) * size_t(height) * size_t(bytesPerPixel);
+}
+
 bool copyFrame(ImageMapping& mapping, const unsigned char* firstRow, long rowStride, int width,
                int height, int bytesPerPixel)
 {
@@ -38,7 +43,16 @@ void copyClipLabel(ImageMapping& mapping, const std::string& label)
 
 Lut publishedLut(const LutMapping& mapping)
 {
-    const int n = mapping.lutSize;
+    return publishedLut(mapping, mapping.lutSize);
+}
+
+size_t publishedPlaneBytes(int n)
+{
+    return size_t(n) * size_t(n) * size_t(n) * sizeof(float);
+}
+
+Lut publishedLut(const LutMapping& mapping, int n)
+{
     if (n < 1 || n > LutMapping::kMaxLutSize)
         return Lut();
     std::shared_ptr<float[]> table = makeLutTable(n);

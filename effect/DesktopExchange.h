@@ -4,6 +4,7 @@
 // hand-shake words are read and written atomically: a word set after the data it announces
 // (imageReady, lutReady) is seen only after that data.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,8 @@ bool copyFrame(ImageMapping& mapping, const unsigned char* firstRow, long rowStr
 
 // Whether a frame of that size fits the pixel block.
 bool frameFits(int width, int height, int bytesPerPixel);
+// The bytes of the pixel block a frame of that size takes (it fits).
+size_t frameBytes(int width, int height, int bytesPerPixel);
 
 // The label's first 256 bytes, followed by a NUL when shorter.
 void copyClipLabel(ImageMapping& mapping, const std::string& label);
@@ -57,6 +60,10 @@ void copyClipLabel(ImageMapping& mapping, const std::string& label);
 // The LUT the application published: N = lutSize, entry i taken from the three planes with 1.0
 // as its fourth float. The empty Lut when lutSize lies outside 1 to 64.
 Lut publishedLut(const LutMapping& mapping);
+// The same for an edge length n read before (the planes' room is reserved for it).
+Lut publishedLut(const LutMapping& mapping, int n);
+// The bytes of each plane that a LUT of edge length n (1 to 64) takes.
+size_t publishedPlaneBytes(int n);
 
 // The published title, up to its NUL or the end of its 256 bytes.
 std::string publishedTitle(const LutMapping& mapping);

@@ -98,8 +98,12 @@ private:
     // LUT from Huemill" first.
     void takePublishedLut(bool enableButton);
     // Claims the LUT published for this instance, so no other thread takes it: its copy and
-    // title, or nothing.
-    std::optional<TakenLut> claimPublishedLut();
+    // title, or nothing. A LUT whose planes cannot have room stays waiting: refused says why.
+    std::optional<TakenLut> claimPublishedLut(SharedFile::Use& refused);
+    // Maps the shared files an earlier try could not map: Ready, or why either cannot be used.
+    SharedFile::Use openSharedFiles();
+    // Tells the user that the shared files cannot be used for the exchange, and its consequence.
+    void tellSharedFilesRefused(SharedFile::Use why, const std::string& consequence);
     // The instance number and the preset file the application saves for it.
     std::pair<int, std::string> presetIdentity();
 

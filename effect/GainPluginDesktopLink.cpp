@@ -78,7 +78,7 @@ void GainPlugin::checkLutMapping()
     takePublishedLut(false);
 }
 
-std::optional<TakenLut> GainPlugin::claimPublishedLut()
+std::optional<TakenLut> GainPlugin::claimPublishedLut(SharedFile::Use& refused)
 {
     std::lock_guard<std::mutex> hold(linkMutex);
     if (!lutMapping.is_open())
@@ -87,7 +87,16 @@ std::optional<TakenLut> GainPlugin::claimPublishedLut()
     if (loadWord(published.pluginId) != pluginId || loadWord(published.lutReady) != 1)
         return std::nullopt;
 
-    TakenLut taken{publishedLut(published), publishedTitle(published)};
+    // Only the planes' entries of this edge length are read, and only once they have room.
+    const int n = loadWord(published.lutSize);
+    if (n >= 1 && n <= LutMapping::kMaxLutSize) {
+        const size_t bytes = publishedPlaneBytes(n);
+        refused = lutMapping.reserve(
+            {{published.redPlane, bytes}, {published.greenPlane, bytes}, {published.bluePlane, bytes}});
+        if (refused != SharedFile::Use::Ready)
+            return std::nullopt;
+    }
+    TakenLut taken{publishedLut(published, n), publishedTitle(published)};
     // Cleared as soon as the LUT is copied: a LUT the application publishes while this one is
     // being stored waits for the next take instead of being cleared unseen.
     storeWord(published.lutReady, 0);
@@ -112,7 +121,11 @@ void GainPlugin::takePublishedLut(bool enableButton)
 
 void GainPlugin::takePublishedLutNow(bool enableButton)
 {
-    const std::optional<TakenLut> taken = claimPublishedLut();
+    SharedFile::Use refused = SharedFile::Use::Ready;
+    const std::optional<TakenLut> taken = claimPublishedLut(refused);
+    // The watcher tries again at its next poll; a command of the user says why nothing came.
+    if (refused != SharedFile::Use::Ready && !enableButton)
+        tellSharedFilesRefused(refused, "the LUT it published cannot be taken.");
     if (!taken)
         return;
     if (enableButton)
@@ -153,9 +166,9 @@ void GainPlugin::openHuemill(double time)
         showMessage("Notification", "Please connect Plug-in input and wait for clip to load before opening editor");
         return;
     }
-    if (!imageMapping.is_open() || !lutMapping.is_open()) {
-        showMessage("Notification", "The files shared with Huemill could not be opened in " + tmpDir +
-                                        ", so Huemill cannot be opened from here.");
+    const SharedFile::Use files = openSharedFiles();
+    if (files != SharedFile::Use::Ready) {
+        tellSharedFilesRefused(files, "Huemill cannot be opened from here.");
         return;
     }
 
@@ -188,6 +201,12 @@ void GainPlugin::openHuemill(double time)
         frameLock.release();
         showMessage("Notification", "This frame is too large to hand over to Huemill: at most 4096 x 2160 "
                                     "pixels of 32-bit float RGBA (141,557,760 bytes) fit.");
+        return;
+    }
+    const SharedFile::Use room = imageMapping.reserve({{image.pixels, frameBytes(width, height, bytesPerPixel)}});
+    if (room != SharedFile::Use::Ready) {
+        frameLock.release();
+        tellSharedFilesRefused(room, "Huemill cannot be opened from here.");
         return;
     }
     copyFrame(image, static_cast<const unsigned char*>(source->getPixelData()), source->getRowBytes(), width,
@@ -249,6 +268,27 @@ void GainPlugin::openHuemill(double time)
 
 void GainPlugin::updateLutFromHuemill()
 {
+    // A file that had no room when the instance was made may have some now.
+    const SharedFile::Use lutFile = lutMapping.open();
+    if (lutFile == SharedFile::Use::NoRoom)
+        tellSharedFilesRefused(lutFile, "the LUT it published cannot be taken.");
     checkLutMapping();
     presetInfo->setValue(presetInfo->getValue());
+}
+
+SharedFile::Use GainPlugin::openSharedFiles()
+{
+    const SharedFile::Use image = imageMapping.open();
+    const SharedFile::Use lut = lutMapping.open();
+    if (image == SharedFile::Use::Unusable || lut == SharedFile::Use::Unusable)
+        return SharedFile::Use::Unusable;
+    return image != SharedFile::Use::Ready ? image : lut;
+}
+
+void GainPlugin::tellSharedFilesRefused(SharedFile::Use why, const std::string& consequence)
+{
+    const std::string reason = why == SharedFile::Use::NoRoom
+                                   ? "There is no room in " + tmpDir + " for the exchange with Huemill"
+                                   : "The files shared with Huemill could not be opened in " + tmpDir;
+    showMessage("Notification", reason + ", so " + consequence);
 }

@@ -8,6 +8,7 @@
 // "$LutSharedImage$": the plug-in publishes one source frame for the application.
 struct ImageMapping {
     static constexpr std::size_t kPixelCapacity = 4096u * 2160u * 16u;  // 4K float RGBA
+    static constexpr std::size_t kHeaderBytes = 288;  // the words before the pixels
 
     int32_t openRequest;
     int32_t pluginId;
@@ -25,6 +26,7 @@ struct ImageMapping {
 struct LutMapping {
     static constexpr int kMaxLutSize = 64;
     static constexpr std::size_t kPlaneEntries = 64u * 64u * 64u;
+    static constexpr std::size_t kHeaderBytes = 280;  // the words before the planes
 
     int32_t openRequest;
     int32_t pluginId;
@@ -50,6 +52,7 @@ static_assert(offsetof(ImageMapping, bytesPerPixel) == 276, "ImageMapping layout
 static_assert(offsetof(ImageMapping, frameWidth) == 280, "ImageMapping layout");
 static_assert(offsetof(ImageMapping, frameHeight) == 284, "ImageMapping layout");
 static_assert(offsetof(ImageMapping, pixels) == 288, "ImageMapping layout");
+static_assert(offsetof(ImageMapping, pixels) == ImageMapping::kHeaderBytes, "ImageMapping layout");
 static_assert(sizeof(ImageMapping::pixels) == 141557760, "ImageMapping layout");
 static_assert(sizeof(ImageMapping) == 141558048, "ImageMapping layout");
 
@@ -61,6 +64,7 @@ static_assert(offsetof(LutMapping, inputMin) == 16, "LutMapping layout");
 static_assert(offsetof(LutMapping, inputMax) == 20, "LutMapping layout");
 static_assert(offsetof(LutMapping, title) == 24, "LutMapping layout");
 static_assert(offsetof(LutMapping, redPlane) == 280, "LutMapping layout");
+static_assert(offsetof(LutMapping, redPlane) == LutMapping::kHeaderBytes, "LutMapping layout");
 static_assert(offsetof(LutMapping, greenPlane) == 1048856, "LutMapping layout");
 static_assert(offsetof(LutMapping, bluePlane) == 2097432, "LutMapping layout");
 static_assert(sizeof(LutMapping) == 3146008, "LutMapping layout");

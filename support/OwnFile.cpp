@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,8 +131,17 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 }  // namespace
 
+bool fileSizeLimitAllows(off_t size)
+{
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           (size >= 0 && rlim_t(size) <= limit.rlim_cur);
+}
+
 std::string copyFileContent(int from, int to, off_t size, off_t length)
 {
+    if (!fileSizeLimitAllows(std::max(size, length)))
+        return "its copy would pass the file size limit";
     std::vector<char> buffer(size_t(std::clamp<off_t>(size, 1, 1 << 20)));
     off_t offset = 0;
     while (offset < size) {

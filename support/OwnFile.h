@@ -48,6 +48,11 @@ bool othersMayReachOwnFile(const std::string& path);
 // took fewer (errno tells why).
 bool writeAllAt(int fd, const void* data, size_t size, off_t offset);
 
+// Whether a file may be `size` bytes long under the process's file-size limit. A write or growth
+// past it ends the process (SIGXFSZ) unless the host ignores that signal, so every file that grows
+// is looked at first.
+bool fileSizeLimitAllows(off_t size);
+
 // Copies the first size bytes of from into to, leaving holes where from holds zeros (the shared
 // files are mostly unwritten), and makes to length bytes long. Empty when done; otherwise why not.
 std::string copyFileContent(int from, int to, off_t size, off_t length);

@@ -73,7 +73,9 @@ TEST_F(MemoryMappingFileTest, NewFilesHaveTheLayoutSizeAreZeroAndPrivate)
     expectFreshFile<LutMapping>("$LutShared$");
 }
 
-TEST_F(MemoryMappingFileTest, SecondMappingKeepsContentButRewritesTheLastByte)
+// The objects of a process that map one file share one mapping of it, which keeps the content
+// whole (the last byte too: a LUT of edge 64 ends there).
+TEST_F(MemoryMappingFileTest, SecondMappingSharesTheFirstAndKeepsTheContent)
 {
     auto first = map<LutMapping>("$LutShared$");
     ASSERT_TRUE(first->is_open());
@@ -83,14 +85,39 @@ TEST_F(MemoryMappingFileTest, SecondMappingKeepsContentButRewritesTheLastByte)
 
     auto second = map<LutMapping>("$LutShared$");
     ASSERT_TRUE(second->is_open());
+    EXPECT_EQ(second->data(), first->data());
     const auto* bytes = reinterpret_cast<const unsigned char*>(second->data());
     EXPECT_EQ(second->data()->lutReady, 1);
     EXPECT_EQ(second->data()->pluginId, 7);
-    EXPECT_TRUE(allBytesAre(bytes + 12, sizeof(LutMapping) - 13, 0xAB));
-    EXPECT_EQ(bytes[sizeof(LutMapping) - 1], 0);
-    // Both mappings see the same bytes.
-    second->data()->lutSize = 33;
-    EXPECT_EQ(first->data()->lutSize, 33);
+    EXPECT_TRUE(allBytesAre(bytes + 12, sizeof(LutMapping) - 12, 0xAB));
+    // The mapping stays while any object holds it.
+    first.reset();
+    EXPECT_EQ(second->data()->pluginId, 7);
+}
+
+// Another file put at the name (by another process that replaced it, or after the old one was
+// removed) is what a new object maps; an older object keeps its file but reserves no room through
+// a name that is no longer its file's.
+TEST_F(MemoryMappingFileTest, NewMappingFollowsTheFileAtTheName)
+{
+    auto older = map<LutMapping>("$LutShared$");
+    ASSERT_TRUE(older->is_open());
+    older->data()->pluginId = 1;
+    writeSparseFile(folder + "replacement", off_t(sizeof(LutMapping)), {{4, std::string("\x02\0\0\0", 4)}});
+    ASSERT_EQ(std::rename((folder + "replacement").c_str(), (folder + "$LutShared$").c_str()), 0);
+
+    auto newer = map<LutMapping>("$LutShared$");
+    ASSERT_TRUE(newer->is_open());
+    EXPECT_NE(newer->data(), older->data());
+    EXPECT_EQ(newer->data()->pluginId, 2);
+    EXPECT_EQ(older->data()->pluginId, 1);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(older->reserve({{older->data()->redPlane, 4096}}), SharedFile::Use::Unusable);
+    EXPECT_EQ(newer->reserve({{newer->data()->redPlane, 4096}}), SharedFile::Use::Ready);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "MemoryMappingFile fail! Error reserving room in the file:" + folder +
+                  "$LutShared$ (another file stands at its name now)\n");
 }
 
 TEST_F(MemoryMappingFileTest, FileAndContentOutliveTheMapping)

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "effect/SharedFileLayouts.h"
 #include "platform/TempDir.h"
@@ -59,6 +61,42 @@ bool allZero(const std::string& path)
     return true;
 }
 
+size_t openDescriptors()
+{
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// How many mappings of this process each file (by inode) of a shared file's name has, whether
+// it still stands at the name or not.
+std::map<ino_t, size_t> mappingsOf(const SharedFile& f)
+{
+    std::map<ino_t, size_t> mappings;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, path;
+        ino_t inode = 0;
+        fields >> range >> permissions >> offset >> device >> inode >> std::ws;
+        std::getline(fields, path);
+        if (path == pathOf(f) || path == pathOf(f) + " (deleted)")
+            ++mappings[inode];
+    }
+    return mappings;
+}
+
+ino_t inodeAt(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
 class SharedFiles : public ::testing::Test, public EffectTest {
 protected:
     SharedFiles() : EffectTest(harness::SharedFilesUse::Changed) {}
@@ -76,11 +114,13 @@ TEST_F(SharedFiles, FirstInstanceCreatesBothFilesZeroAtTheirSizes)
         EXPECT_TRUE(S_ISREG(info.st_mode));
         EXPECT_EQ(size_t(info.st_size), f.size);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
+        // Room is taken for the words only, not for the pixels or planes no exchange has used.
+        EXPECT_LE(info.st_blocks * 512, 64 * 1024);
         EXPECT_TRUE(allZero(pathOf(f)));
     }
 }
 
-TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThem)
+TEST_F(SharedFiles, LaterInstancesKeepTheContentAndFilesOutliveThem)
 {
     auto first = createInstance();
     // The fifth word stays 0: in the image file it would announce a preset the new instance takes.
@@ -93,7 +133,7 @@ TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThe
     for (const SharedFile& f : kFiles) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(readAt(pathOf(f), 0, head.size()), head);
-        EXPECT_EQ(readAt(pathOf(f), off_t(f.size) - 3, 3), (std::vector<unsigned char>{0xA1, 0xA2, 0}));
+        EXPECT_EQ(readAt(pathOf(f), off_t(f.size) - 3, 3), (std::vector<unsigned char>{0xA1, 0xA2, 0xA3}));
     }
     EXPECT_EQ(second->destroy(), kOfxStatOK);
     EXPECT_EQ(first->destroy(), kOfxStatOK);
@@ -102,6 +142,48 @@ TEST_F(SharedFiles, LaterInstancesKeepTheContentButTheLastByteAndFilesOutliveThe
         EXPECT_EQ(fs::file_size(pathOf(f)), f.size);
         EXPECT_EQ(readAt(pathOf(f), 0, head.size()), head);
     }
+}
+
+// A project with an instance per clip: the instances of the process share one mapping of each
+// file and keep no descriptor, so the host's descriptors and address space stay as they were. An
+// instance made after the file at the name was replaced maps that file; when the last instance
+// goes, nothing is left behind.
+TEST_F(SharedFiles, HundredsOfInstancesShareOneMappingOfEachFileAndLeaveNothingBehind)
+{
+    // What the first instance of a process opens for good (the trace log) is counted in.
+    ASSERT_EQ(createInstance()->destroy(), kOfxStatOK);
+    const size_t descriptors = openDescriptors();
+    for (const SharedFile& f : kFiles)
+        ASSERT_EQ(mappingsOf(f).size(), 0u) << f.name;
+
+    std::vector<std::unique_ptr<Instance>> instances;
+    for (int i = 0; i < 400; ++i) {
+        instances.push_back(createInstance());
+        ASSERT_TRUE(instances.back());
+    }
+    EXPECT_EQ(openDescriptors(), descriptors);
+    for (const SharedFile& f : kFiles) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(mappingsOf(f), (std::map<ino_t, size_t>{{inodeAt(pathOf(f)), 1}}));
+    }
+
+    // Another file is put at the image file's name, as a process that replaces it does.
+    const SharedFile& image = kFiles[0];
+    const ino_t replaced = inodeAt(pathOf(image));
+    const std::string fresh = pathOf(image) + ".fresh";
+    writeSparseFile(fresh, off_t(image.size));
+    ASSERT_EQ(std::rename(fresh.c_str(), pathOf(image).c_str()), 0);
+    instances.push_back(createInstance());
+    ASSERT_TRUE(instances.back());
+    EXPECT_EQ(mappingsOf(image), (std::map<ino_t, size_t>{{replaced, 1}, {inodeAt(pathOf(image)), 1}}));
+    EXPECT_EQ(openDescriptors(), descriptors);
+
+    for (auto& instance : instances)
+        EXPECT_EQ(instance->destroy(), kOfxStatOK);
+    instances.clear();
+    EXPECT_EQ(openDescriptors(), descriptors);
+    for (const SharedFile& f : kFiles)
+        EXPECT_EQ(mappingsOf(f).size(), 0u) << f.name;
 }
 
 TEST_F(SharedFiles, LinkPlantedAtTheNameIsNotFollowedAndTheInstanceStillRenders)

@@ -7,4 +7,5 @@
 // without other processes on the machine writing them too. Needs the right to mount (the suite
 // runs as root in CI). Empty when done; otherwise why not, and the test should skip.
 // Once per process: a second mount would leave files opened on the first one out of sight.
-std::string privateTempFolder();
+// size: the file system's room ("20m", "1m"), as tmpfs reads it; empty for the default.
+std::string privateTempFolder(const std::string& size = std::string());
