@@ -1,5 +1,7 @@
 #include "support/Settings.h"
 
+#include "support/Log.h"
+#include "support/RegularFile.h"
 #include "support/StringUtils.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -65,71 +68,118 @@ std::string valueLine(const std::string& name, const std::string& value)
     return "<Value Name=\"" + name + "\" Type=\"2\">" + value.substr(0, value.find('\n')) + "</Value>";
 }
 
-// The settings file's lines, each without its '\n'; a last line without one counts too. A failed
-// read ends the lines like the file's end, but failed() tells them apart.
+// The settings file's lines, each without its '\n'; a last line without one counts too. Only a
+// regular file is read, no further than its size when opened (RegularFileReader). A failed read
+// ends the lines like the file's end, but failed() tells them apart; it is noted in the trace log.
 class SettingsLines
 {
 public:
-    explicit SettingsLines(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && !(file = ::fdopen(fd, "rb")))
-            ::close(fd);
-    }
-    ~SettingsLines()
-    {
-        std::free(buffer);
-        if (file)
-            std::fclose(file);
-    }
+    explicit SettingsLines(const std::string& path) : path(path), file(path), empty(file.remaining() == 0) {}
     SettingsLines(const SettingsLines&) = delete;
     SettingsLines& operator=(const SettingsLines&) = delete;
 
-    bool opened() const { return file != nullptr; }
-    bool failed() const { return file && std::ferror(file); }
+    bool opened() const { return file.isOpen(); }
+    // Opened, and 0 bytes long when opened.
+    bool emptyFile() const { return opened() && empty; }
+    bool failed() const { return file.failed(); }
 
     bool next(std::string& line)
     {
-        if (!file)
-            return false;
-        const ssize_t length = ::getdelim(&buffer, &capacity, '\n', file);
-        if (length < 0)
-            return false;
-        line.assign(buffer, size_t(length) - (buffer[length - 1] == '\n' ? 1 : 0));
-        return true;
+        for (;;) {
+            const size_t end = pending.find('\n', scanned);
+            if (end != std::string::npos) {
+                line.assign(pending, start, end - start);
+                start = scanned = end + 1;
+                return true;
+            }
+            scanned = pending.size();
+            if (!readPiece()) {
+                if (failed() || start == pending.size())
+                    return false;
+                line.assign(pending, start, std::string::npos);
+                start = scanned = pending.size();
+                return true;
+            }
+        }
     }
 
 private:
-    FILE* file = nullptr;
-    char* buffer = nullptr;
-    size_t capacity = 0;
+    bool readPiece()
+    {
+        constexpr size_t piece = 16384;
+        pending.erase(0, start);
+        scanned -= start;
+        start = 0;
+        const size_t kept = pending.size();
+        pending.resize(kept + piece);
+        const size_t got = file.read(&pending[kept], piece);
+        const int why = errno;
+        pending.resize(kept + got);
+        OFX::Log::error(got == 0 && failed(), "Could not read %s: %s", path.c_str(), std::strerror(why));
+        return got > 0;
+    }
+
+    const std::string path;
+    RegularFileReader file;
+    const bool empty;
+    std::string pending;  // [start, scanned) holds no '\n'
+    size_t start = 0;
+    size_t scanned = 0;
 };
 
-enum class Found { Value, NoValue, NoFile };
+// What one reading of the settings file found for a name.
+struct Lookup {
+    enum class Found {
+        Value,       // from the first line holding the name; it may be empty
+        NoValue,     // no such line
+        NoFile,      // missing, or empty (as a full disk may have left it)
+        Unreadable,  // a read failed: nothing read is taken
+    };
+    Found found = Found::NoFile;
+    std::string value;
+    // A product key line, where a missing value's line is inserted.
+    bool keyLine = false;
+};
 
-// Searches the file's lines for name: Value, with value set, when a line holding it ends the
-// search (its value may be empty).
-Found findValue(const std::string& path, const std::string& name, std::string& value)
+// Reads the whole file, so that no value is taken from a file that could not be read to its end:
+// neither one cut at a failed read nor one read before it.
+Lookup findValue(const std::string& path, const std::string& name)
 {
+    Lookup look;
     SettingsLines lines(path);
-    if (!lines.opened())
-        return Found::NoFile;
+    if (!lines.opened() || lines.emptyFile())
+        return look;
+    bool found = false;
     std::string line;
     while (lines.next(line)) {
-        if (!holdsName(line, name))
+        look.keyLine = look.keyLine || line.find(productKeyLine) != std::string::npos;
+        if (found || !holdsName(line, name))
             continue;
         const std::vector<std::string> pieces = split(line, '>');
         if (pieces.size() < 2) {
-            value.clear();
-            return Found::Value;
+            found = true;
+            continue;
         }
         const std::vector<std::string> inner = split(pieces[1], '<');
         if (!inner.empty()) {
-            value = inner[0];
-            return Found::Value;
+            look.value = inner[0];
+            found = true;
         }
     }
-    return Found::NoValue;
+    if (lines.failed()) {
+        look.value.clear();
+        look.found = Lookup::Found::Unreadable;
+    } else {
+        look.found = found ? Lookup::Found::Value : Lookup::Found::NoValue;
+    }
+    return look;
+}
+
+// Whether a lookup of name, after look, inserts an empty line for it: only for the values this
+// plug-in writes itself, and only where there is a key line to put it after.
+bool insertsLine(const Lookup& look, const std::string& name)
+{
+    return look.found == Lookup::Found::NoValue && isOwnValue(name) && look.keyLine;
 }
 
 // The plug-in's processes take turns at the settings file: an advisory lock on a file beside it,
@@ -241,23 +291,22 @@ bool replaceLine(FILE* out, const std::string& line, const std::string& replacem
 // changed it.
 std::string lookUpInTurn(const SettingsPaths& paths, const std::string& name, bool create)
 {
-    std::string value;
-    const Found found = findValue(paths.file, name, value);
-    if (found == Found::Value)
-        return value;
-    if (found == Found::NoFile && create)
+    Lookup look = findValue(paths.file, name);
+    if (look.found == Lookup::Found::NoFile && create) {
         createFromTemplate(paths.file);
-    if (!isOwnValue(name))
-        return "";
-    const std::string insertion = valueLine(name, "");
-    rewrite(paths, [&insertion](const std::string& line, FILE* out) {
-        writeLine(out, line);
-        if (line.find(productKeyLine) == std::string::npos)
-            return false;
-        writeLine(out, insertion);
-        return true;
-    });
-    return "";
+        look = findValue(paths.file, name);
+    }
+    if (insertsLine(look, name)) {
+        const std::string insertion = valueLine(name, "");
+        rewrite(paths, [&insertion](const std::string& line, FILE* out) {
+            writeLine(out, line);
+            if (line.find(productKeyLine) == std::string::npos)
+                return false;
+            writeLine(out, insertion);
+            return true;
+        });
+    }
+    return look.value;
 }
 
 } // namespace
@@ -267,14 +316,11 @@ std::string getValueFromReg(const std::string& name, bool create)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    // The file is only ever replaced whole, so a look without the turn sees all of it. Only a
-    // missing value of this plug-in's own or a missing file to be created needs the turn.
-    std::string value;
-    const Found found = findValue(paths.file, name, value);
-    if (found == Found::Value)
-        return value;
-    if (found == Found::NoFile ? !create : !isOwnValue(name))
-        return "";
+    // The file is only ever replaced whole, so a look without the turn sees all of it. Only a file
+    // to be made or a line to be inserted needs the turn.
+    const Lookup look = findValue(paths.file, name);
+    if (!(look.found == Lookup::Found::NoFile && create) && !insertsLine(look, name))
+        return look.value;
     SettingsTurn turn(paths);
     return turn.held() ? lookUpInTurn(paths, name, create) : "";
 }
@@ -284,8 +330,7 @@ std::string readValueFromReg(const std::string& name)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    std::string value;
-    return findValue(paths.file, name, value) == Found::Value ? value : "";
+    return findValue(paths.file, name).value;
 }
 
 std::vector<std::string> getLoginPassword()
