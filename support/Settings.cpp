@@ -221,26 +221,100 @@ private:
     bool locked = false;
 };
 
-// Creates a missing settings file from the template; an existing one is never touched.
-void createFromTemplate(const std::string& path)
+// A new version of the settings file, written to a temporary file of its own beside it and put in
+// the file's place only once it was written whole; otherwise, or when it is not put in place, it
+// is removed. Private (0600) from the start: it may hold the account password.
+class NewVersion
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    FILE* out = ::fdopen(fd, "w");
-    if (!out) {
-        ::close(fd);
-        return;
+public:
+    explicit NewVersion(const SettingsPaths& paths) : temporary(paths.folder + "reg_buf.xml.XXXXXX")
+    {
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return;
+        made = true;
+        ::fchmod(fd, 0600);
+        if (!(out = ::fdopen(fd, "w")))
+            ::close(fd);
     }
-    std::fputs(settingsTemplate, out);
-    std::fclose(out);
+    ~NewVersion()
+    {
+        if (out)
+            std::fclose(out);
+        if (made && !placed)
+            ::unlink(temporary.c_str());
+    }
+    NewVersion(const NewVersion&) = delete;
+    NewVersion& operator=(const NewVersion&) = delete;
+
+    // Where to write it; null when it could not be made.
+    FILE* file() const { return out; }
+
+    // Flushes, syncs and closes it: true when all that was written is on the disk.
+    bool finish()
+    {
+        if (!out)
+            return false;
+        whole = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(::fileno(out)) == 0;
+        whole = std::fclose(out) == 0 && whole;
+        out = nullptr;
+        return whole;
+    }
+
+    // Puts the finished version in path's place, whatever stands there.
+    bool replace(const std::string& path)
+    {
+        placed = whole && std::rename(temporary.c_str(), path.c_str()) == 0;
+        return placed;
+    }
+
+    // Puts the finished version at path only while nothing stands there: a file that appeared
+    // meanwhile (the desktop application's) is kept.
+    bool placeIfMissing(const std::string& path)
+    {
+        if (!whole)
+            return false;
+        if (::link(temporary.c_str(), path.c_str()) == 0)
+            return true;  // the temporary name goes with this object
+        // A file system without hard links (some network shares): the turn keeps the plug-in's
+        // own processes out meanwhile, so a rename while nothing stands there does the same.
+        struct stat st;
+        if (errno == EEXIST || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT)
+            return false;
+        return replace(path);
+    }
+
+private:
+    std::string temporary;
+    FILE* out = nullptr;
+    bool made = false;
+    bool whole = false;
+    bool placed = false;
+};
+
+// Makes the settings file from the template when it is missing, or empty as a full disk may have
+// left it (it then holds nothing to keep). Any other file there, a link included, is never
+// replaced. The caller holds the turn.
+void createFromTemplate(const SettingsPaths& paths)
+{
+    struct stat st;
+    const bool found = ::lstat(paths.file.c_str(), &st) == 0;
+    const bool missing = !found && errno == ENOENT;
+    if (!missing && !(found && S_ISREG(st.st_mode) && st.st_size == 0))
+        return;
+    NewVersion made(paths);
+    if (!made.file() || std::fputs(settingsTemplate, made.file()) < 0 || !made.finish())
+        return;
+    if (missing)
+        made.placeIfMissing(paths.file);
+    else
+        made.replace(paths.file);
 }
 
-// Writes every line of the settings file, as edit gives it, to a temporary file of this rewrite's
-// own beside it, then renames that over the settings file. edit tells whether it changed the
-// line; a copy that changes no line is dropped and the file left as it is. The settings file
-// changes only when the copy was written whole; true when it holds what edit gave. The caller
-// holds the turn.
+// Writes every line of the settings file, as edit gives it, to a new version, and puts that in
+// the file's place. edit tells whether it changed the line; a copy that changes no line is
+// dropped and the file left as it is. The settings file changes only when it was read and the
+// copy written whole; true when it holds what edit gave. The caller holds the turn.
 using LineEdit = std::function<bool(const std::string& line, FILE* out)>;
 
 bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
@@ -248,29 +322,16 @@ bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
     SettingsLines in(paths.file);
     if (!in.opened())
         return false;
-    std::string temporary = paths.folder + "reg_buf.xml.XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    NewVersion copy(paths);
+    if (!copy.file())
         return false;
-    // It may hold the account password: private from the start.
-    ::fchmod(fd, 0600);
-    FILE* out = ::fdopen(fd, "w");
-    if (!out) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
     bool changed = false;
     std::string line;
     while (in.next(line))
-        changed = edit(line, out) || changed;
-    bool complete = !in.failed() && std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0;
-    complete = std::fclose(out) == 0 && complete;
-    if (!complete || !changed || std::rename(temporary.c_str(), paths.file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return complete && !changed;
-    }
-    return true;
+        changed = edit(line, copy.file()) || changed;
+    if (in.failed())
+        return false;
+    return !changed || (copy.finish() && copy.replace(paths.file));
 }
 
 // Whole, NUL bytes included.
@@ -293,7 +354,7 @@ std::string lookUpInTurn(const SettingsPaths& paths, const std::string& name, bo
 {
     Lookup look = findValue(paths.file, name);
     if (look.found == Lookup::Found::NoFile && create) {
-        createFromTemplate(paths.file);
+        createFromTemplate(paths);
         look = findValue(paths.file, name);
     }
     if (insertsLine(look, name)) {
