@@ -9,12 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -184,23 +188,36 @@ bool insertsLine(const Lookup& look, const std::string& name)
 
 // The plug-in's processes take turns at the settings file: an advisory lock on a file beside it,
 // held from reading the file to putting its new version in place, so that every change starts
-// from the latest file and none is lost. The threads of one process take turns at the mutex
-// first. The desktop application takes no lock; it sees the file replaced whole.
+// from the latest file and none is lost. The threads of one process take their turns first. The
+// desktop application takes no lock; it sees the file replaced whole.
+// A turn is waited for a few seconds at most: a writer stuck in its turn (a process its user
+// stopped, a hung network home) makes the others give up, as when the lock cannot be taken,
+// rather than hang them. The lock is let go explicitly: it belongs to the open lock file, which a
+// child forked during the turn shares, and closing only our descriptor would leave it to the
+// child for the child's whole life.
 class SettingsTurn
 {
 public:
-    explicit SettingsTurn(const SettingsPaths& paths) : turn(threadTurn())
+    explicit SettingsTurn(const SettingsPaths& paths)
     {
-        fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        int rc = -1;
-        while (fd >= 0 && (rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+        threadTurn = takeThreadTurn(deadline);
+        bool timedOut = !threadTurn;
+        if (threadTurn) {
+            fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            locked = fd >= 0 && lockBy(fd, deadline, timedOut);
         }
-        locked = rc == 0;
+        OFX::Log::warning(timedOut, "No turn at %s within %d s: the settings file is left as it is",
+                          paths.lock.c_str(), waitSeconds);
     }
     ~SettingsTurn()
     {
+        if (locked)
+            ::flock(fd, LOCK_UN);
         if (fd >= 0)
-            ::close(fd);  // lets the lock go
+            ::close(fd);
+        if (threadTurn)
+            giveThreadTurn();
     }
     SettingsTurn(const SettingsTurn&) = delete;
     SettingsTurn& operator=(const SettingsTurn&) = delete;
@@ -209,14 +226,63 @@ public:
     bool held() const { return locked; }
 
 private:
-    static std::mutex& threadTurn()
+    using Deadline = std::chrono::steady_clock::time_point;
+    static constexpr int waitSeconds = 5;
+
+    // A flag rather than a held mutex, so that a wait for it can end at a deadline.
+    struct ThreadTurns {
+        std::mutex mutex;
+        std::condition_variable given;
+        bool taken = false;
+    };
+    static ThreadTurns& threadTurns()
     {
         // Never destroyed: settings may still be used while the process exits.
-        static std::mutex* mutex = new std::mutex;
-        return *mutex;
+        static ThreadTurns* turns = new ThreadTurns;
+        return *turns;
+    }
+    static bool takeThreadTurn(Deadline deadline)
+    {
+        ThreadTurns& turns = threadTurns();
+        std::unique_lock<std::mutex> lock(turns.mutex);
+        if (!turns.given.wait_until(lock, deadline, [&turns] { return !turns.taken; }))
+            return false;
+        turns.taken = true;
+        return true;
+    }
+    static void giveThreadTurn()
+    {
+        ThreadTurns& turns = threadTurns();
+        {
+            std::lock_guard<std::mutex> lock(turns.mutex);
+            turns.taken = false;
+        }
+        turns.given.notify_one();
     }
 
-    std::lock_guard<std::mutex> turn;
+    // flock has no timed wait, and a blocking one ends early only at a signal, which a plug-in
+    // cannot own in its host's process. So the lock is tried without blocking, with sleeps that
+    // grow from 1 ms to 32 ms between tries: a few dozen wake-ups a second at most, no spinning,
+    // and a lock let go is taken at most one sleep late.
+    static bool lockBy(int fd, Deadline deadline, bool& timedOut)
+    {
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                timedOut = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(32));
+        }
+    }
+
+    bool threadTurn = false;
     int fd = -1;
     bool locked = false;
 };

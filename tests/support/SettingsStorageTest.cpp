@@ -1,16 +1,24 @@
-// The settings file on storage that fails, and what its users leave in its folder: reads failed
-// through fanotify (root only; skipped without), creations seen through inotify.
+// The settings file on storage that fails or stalls, and what its writers leave in its folder:
+// reads failed or held through fanotify (root only; skipped without), creations seen through
+// inotify, forked children and other processes that hold its lock.
 #include "support/Settings.h"
 #include "tests/support/SettingsHome.h"
+#include "tests/testutil/FinishesInTime.h"
 #include "tests/testutil/HeldReads.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -72,6 +80,143 @@ TEST(SettingsStorage, AFailedReadGivesNoValue)
         EXPECT_TRUE(home.read() == content) << c.what << ": the file changed";
         EXPECT_EQ(home.leftovers(), Strings{}) << c.what;
         EXPECT_TRUE(c.lookUp() == c.whole) << c.what << ": read whole, it gives another value";
+    }
+}
+
+// A child forked without exec (as hosts fork helpers) that stays until this object goes. It runs
+// `first`, then tells it has, and waits. It shares every descriptor open at the fork.
+class ForkedChild
+{
+public:
+    explicit ForkedChild(const std::function<void()>& first = [] {})
+    {
+        int stay[2];
+        int ready[2];
+        if (::pipe(stay) != 0)
+            return;
+        if (::pipe(ready) != 0) {
+            ::close(stay[0]);
+            ::close(stay[1]);
+            return;
+        }
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(stay[1]);
+            ::close(ready[0]);
+            first();
+            char c = 1;
+            (void)!::write(ready[1], &c, 1);
+            while (::read(stay[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(stay[0]);
+        ::close(ready[1]);
+        char c;
+        while (pid > 0 && ::read(ready[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
+        end = stay[1];
+    }
+    ~ForkedChild()
+    {
+        ::close(end);
+        int status = 0;
+        if (pid > 0)
+            ::waitpid(pid, &status, 0);
+    }
+    ForkedChild(const ForkedChild&) = delete;
+    ForkedChild& operator=(const ForkedChild&) = delete;
+
+    bool started() const { return pid > 0; }
+
+private:
+    pid_t pid = -1;
+    int end = -1;
+};
+
+// The child shares the open lock file of the turn it was forked in; the lock is the parent's to let
+// go, so the next save neither waits for the child nor gives up.
+TEST(SettingsStorage, AChildForkedDuringATurnDoesNotHoldUpTheNextSave)
+{
+    SettingsHome home;
+    home.write(templateHead + valueLine("FavoriteLUTFolder", "/old/") + templateTail);
+    HeldReads held(home.file());  // the save reads the file in its turn
+    if (!held.available())
+        GTEST_SKIP() << "holding a read needs fanotify (root)";
+    bool firstStored = false;
+    std::thread saver([&] { firstStored = setMarkerFolder("/first/"); });
+    const bool inTurn = held.waitForHeldRead();
+    EXPECT_TRUE(inTurn);
+    {
+        ForkedChild child;
+        EXPECT_TRUE(child.started());
+        held.release();
+        saver.join();
+        EXPECT_TRUE(firstStored);
+        if (inTurn) {
+            EXPECT_TRUE(finishesInTime([] { return setMarkerFolder("/second/"); }))
+                << "the next save gave up: the child held the turn";
+        }
+        EXPECT_EQ(getMarkerFolder(), "/second/");
+    }
+}
+
+// Every writer at once while the turn is held for good: each gives up as when the lock cannot be
+// taken and reports its failure. looksFirst: also a lookup that would insert (it reads the file
+// before it waits). What the file holds is for the caller to see.
+void expectWritersGiveUp(const SettingsHome& home, bool looksFirst)
+{
+    const bool folderStored = finishesInTime([looksFirst] {
+        auto folder = std::async(std::launch::async, [] { return setMarkerFolder("/new/"); });
+        auto account = std::async(std::launch::async, [] { saveLoginPassword("me@example.com", "pw"); });
+        if (looksFirst) {
+            EXPECT_EQ(getValueFromReg("email", true), "");
+        }
+        account.get();
+        return folder.get();
+    });
+    EXPECT_FALSE(folderStored);
+    EXPECT_EQ(home.leftovers(), Strings{});
+}
+
+// A turn that never ends: another process holds the lock (a process its user stopped), or a thread
+// of this process is stuck in its turn (a read from a hung network home).
+TEST(SettingsStorage, ATurnHeldForGoodMakesWritersGiveUp)
+{
+    const std::string original = templateHead + valueLine("FavoriteLUTFolder", "/old/") + templateTail;
+    {
+        SettingsHome home;
+        home.write(original);
+        const std::string lock = home.lock();
+        {
+            ForkedChild holder([&lock] {
+                const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(1);
+            });
+            ASSERT_TRUE(holder.started());
+            expectWritersGiveUp(home, true);
+            EXPECT_EQ(home.read(), original);
+        }
+        EXPECT_TRUE(setMarkerFolder("/after/")) << "once the holder is gone";
+    }
+    {
+        SettingsHome home;
+        home.write(original);
+        HeldReads held(home.file());
+        if (!held.available())
+            GTEST_SKIP() << "holding a read needs fanotify (root)";
+        std::thread stuck([] { setMarkerFolder("/stuck/"); });
+        if (held.waitForHeldRead()) {
+            expectWritersGiveUp(home, false);
+        } else {
+            ADD_FAILURE() << "the stuck save never read the file";
+        }
+        held.release();
+        stuck.join();
+        // Only the stuck save's folder, once it went on.
+        EXPECT_EQ(home.read(), templateHead + valueLine("FavoriteLUTFolder", "/stuck/") + templateTail);
     }
 }
 
