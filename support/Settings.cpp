@@ -2,23 +2,18 @@
 
 #include "support/Log.h"
 #include "support/RegularFile.h"
+#include "support/SettingsTurn.h"
 #include "support/StringUtils.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -186,107 +181,6 @@ bool insertsLine(const Lookup& look, const std::string& name)
     return look.found == Lookup::Found::NoValue && isOwnValue(name) && look.keyLine;
 }
 
-// The plug-in's processes take turns at the settings file: an advisory lock on a file beside it,
-// held from reading the file to putting its new version in place, so that every change starts
-// from the latest file and none is lost. The threads of one process take their turns first. The
-// desktop application takes no lock; it sees the file replaced whole.
-// A turn is waited for a few seconds at most: a writer stuck in its turn (a process its user
-// stopped, a hung network home) makes the others give up, as when the lock cannot be taken,
-// rather than hang them. The lock is let go explicitly: it belongs to the open lock file, which a
-// child forked during the turn shares, and closing only our descriptor would leave it to the
-// child for the child's whole life.
-class SettingsTurn
-{
-public:
-    explicit SettingsTurn(const SettingsPaths& paths)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
-        threadTurn = takeThreadTurn(deadline);
-        bool timedOut = !threadTurn;
-        if (threadTurn) {
-            fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-            locked = fd >= 0 && lockBy(fd, deadline, timedOut);
-        }
-        OFX::Log::warning(timedOut, "No turn at %s within %d s: the settings file is left as it is",
-                          paths.lock.c_str(), waitSeconds);
-    }
-    ~SettingsTurn()
-    {
-        if (locked)
-            ::flock(fd, LOCK_UN);
-        if (fd >= 0)
-            ::close(fd);
-        if (threadTurn)
-            giveThreadTurn();
-    }
-    SettingsTurn(const SettingsTurn&) = delete;
-    SettingsTurn& operator=(const SettingsTurn&) = delete;
-
-    // Without the lock nothing may be written.
-    bool held() const { return locked; }
-
-private:
-    using Deadline = std::chrono::steady_clock::time_point;
-    static constexpr int waitSeconds = 5;
-
-    // A flag rather than a held mutex, so that a wait for it can end at a deadline.
-    struct ThreadTurns {
-        std::mutex mutex;
-        std::condition_variable given;
-        bool taken = false;
-    };
-    static ThreadTurns& threadTurns()
-    {
-        // Never destroyed: settings may still be used while the process exits.
-        static ThreadTurns* turns = new ThreadTurns;
-        return *turns;
-    }
-    static bool takeThreadTurn(Deadline deadline)
-    {
-        ThreadTurns& turns = threadTurns();
-        std::unique_lock<std::mutex> lock(turns.mutex);
-        if (!turns.given.wait_until(lock, deadline, [&turns] { return !turns.taken; }))
-            return false;
-        turns.taken = true;
-        return true;
-    }
-    static void giveThreadTurn()
-    {
-        ThreadTurns& turns = threadTurns();
-        {
-            std::lock_guard<std::mutex> lock(turns.mutex);
-            turns.taken = false;
-        }
-        turns.given.notify_one();
-    }
-
-    // flock has no timed wait, and a blocking one ends early only at a signal, which a plug-in
-    // cannot own in its host's process. So the lock is tried without blocking, with sleeps that
-    // grow from 1 ms to 32 ms between tries: a few dozen wake-ups a second at most, no spinning,
-    // and a lock let go is taken at most one sleep late.
-    static bool lockBy(int fd, Deadline deadline, bool& timedOut)
-    {
-        auto pause = std::chrono::milliseconds(1);
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                return true;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return false;
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline) {
-                timedOut = true;
-                return false;
-            }
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-            pause = std::min(pause * 2, std::chrono::milliseconds(32));
-        }
-    }
-
-    bool threadTurn = false;
-    int fd = -1;
-    bool locked = false;
-};
-
 // A new version of the settings file, written to a temporary file of its own beside it and put in
 // the file's place only once it was written whole; otherwise, or when it is not put in place, it
 // is removed. Private (0600) from the start: it may hold the account password.
@@ -448,7 +342,7 @@ std::string getValueFromReg(const std::string& name, bool create)
     const Lookup look = findValue(paths.file, name);
     if (!(look.found == Lookup::Found::NoFile && create) && !insertsLine(look, name))
         return look.value;
-    SettingsTurn turn(paths);
+    SettingsTurn turn(paths.lock);
     return turn.held() ? lookUpInTurn(paths, name, create) : "";
 }
 
@@ -472,7 +366,7 @@ void saveLoginPassword(std::string email, std::string password)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return;
-    SettingsTurn turn(paths);
+    SettingsTurn turn(paths.lock);
     if (!turn.held())
         return;
     lookUpInTurn(paths, "email", true);
@@ -499,7 +393,7 @@ bool setMarkerFolder(std::string folder)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return false;
-    SettingsTurn turn(paths);
+    SettingsTurn turn(paths.lock);
     if (!turn.held())
         return false;
     lookUpInTurn(paths, "FavoriteLUTFolder", true);
