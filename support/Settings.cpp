@@ -1,17 +1,19 @@
 #include "support/Settings.h"
 
+#include "support/Log.h"
+#include "support/RegularFile.h"
+#include "support/SettingsTurn.h"
 #include "support/StringUtils.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
-#include <mutex>
 
 namespace {
 
@@ -65,132 +67,214 @@ std::string valueLine(const std::string& name, const std::string& value)
     return "<Value Name=\"" + name + "\" Type=\"2\">" + value.substr(0, value.find('\n')) + "</Value>";
 }
 
-// The settings file's lines, each without its '\n'; a last line without one counts too. A failed
-// read ends the lines like the file's end, but failed() tells them apart.
+// The settings file's lines, each without its '\n'; a last line without one counts too. Only a
+// regular file is read, no further than its size when opened (RegularFileReader). A failed read
+// ends the lines like the file's end, but failed() tells them apart; it is noted in the trace log.
 class SettingsLines
 {
 public:
-    explicit SettingsLines(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && !(file = ::fdopen(fd, "rb")))
-            ::close(fd);
-    }
-    ~SettingsLines()
-    {
-        std::free(buffer);
-        if (file)
-            std::fclose(file);
-    }
+    explicit SettingsLines(const std::string& path) : path(path), file(path), empty(file.remaining() == 0) {}
     SettingsLines(const SettingsLines&) = delete;
     SettingsLines& operator=(const SettingsLines&) = delete;
 
-    bool opened() const { return file != nullptr; }
-    bool failed() const { return file && std::ferror(file); }
+    bool opened() const { return file.isOpen(); }
+    // Opened, and 0 bytes long when opened.
+    bool emptyFile() const { return opened() && empty; }
+    bool failed() const { return file.failed(); }
 
     bool next(std::string& line)
     {
-        if (!file)
-            return false;
-        const ssize_t length = ::getdelim(&buffer, &capacity, '\n', file);
-        if (length < 0)
-            return false;
-        line.assign(buffer, size_t(length) - (buffer[length - 1] == '\n' ? 1 : 0));
-        return true;
+        for (;;) {
+            const size_t end = pending.find('\n', scanned);
+            if (end != std::string::npos) {
+                line.assign(pending, start, end - start);
+                start = scanned = end + 1;
+                return true;
+            }
+            scanned = pending.size();
+            if (!readPiece()) {
+                if (failed() || start == pending.size())
+                    return false;
+                line.assign(pending, start, std::string::npos);
+                start = scanned = pending.size();
+                return true;
+            }
+        }
     }
 
 private:
-    FILE* file = nullptr;
-    char* buffer = nullptr;
-    size_t capacity = 0;
+    bool readPiece()
+    {
+        constexpr size_t piece = 16384;
+        pending.erase(0, start);
+        scanned -= start;
+        start = 0;
+        const size_t kept = pending.size();
+        pending.resize(kept + piece);
+        const size_t got = file.read(&pending[kept], piece);
+        const int why = errno;
+        pending.resize(kept + got);
+        OFX::Log::error(got == 0 && failed(), "Could not read %s: %s", path.c_str(), std::strerror(why));
+        return got > 0;
+    }
+
+    const std::string path;
+    RegularFileReader file;
+    const bool empty;
+    std::string pending;  // [start, scanned) holds no '\n'
+    size_t start = 0;
+    size_t scanned = 0;
 };
 
-enum class Found { Value, NoValue, NoFile };
+// What one reading of the settings file found for a name.
+struct Lookup {
+    enum class Found {
+        Value,       // from the first line holding the name; it may be empty
+        NoValue,     // no such line
+        NoFile,      // missing, or empty (as a full disk may have left it)
+        Unreadable,  // a read failed: nothing read is taken
+    };
+    Found found = Found::NoFile;
+    std::string value;
+    // A product key line, where a missing value's line is inserted.
+    bool keyLine = false;
+};
 
-// Searches the file's lines for name: Value, with value set, when a line holding it ends the
-// search (its value may be empty).
-Found findValue(const std::string& path, const std::string& name, std::string& value)
+// Reads the whole file, so that no value is taken from a file that could not be read to its end:
+// neither one cut at a failed read nor one read before it.
+Lookup findValue(const std::string& path, const std::string& name)
 {
+    Lookup look;
     SettingsLines lines(path);
-    if (!lines.opened())
-        return Found::NoFile;
+    if (!lines.opened() || lines.emptyFile())
+        return look;
+    bool found = false;
     std::string line;
     while (lines.next(line)) {
-        if (!holdsName(line, name))
+        look.keyLine = look.keyLine || line.find(productKeyLine) != std::string::npos;
+        if (found || !holdsName(line, name))
             continue;
         const std::vector<std::string> pieces = split(line, '>');
         if (pieces.size() < 2) {
-            value.clear();
-            return Found::Value;
+            found = true;
+            continue;
         }
         const std::vector<std::string> inner = split(pieces[1], '<');
         if (!inner.empty()) {
-            value = inner[0];
-            return Found::Value;
+            look.value = inner[0];
+            found = true;
         }
     }
-    return Found::NoValue;
+    if (lines.failed()) {
+        look.value.clear();
+        look.found = Lookup::Found::Unreadable;
+    } else {
+        look.found = found ? Lookup::Found::Value : Lookup::Found::NoValue;
+    }
+    return look;
 }
 
-// The plug-in's processes take turns at the settings file: an advisory lock on a file beside it,
-// held from reading the file to putting its new version in place, so that every change starts
-// from the latest file and none is lost. The threads of one process take turns at the mutex
-// first. The desktop application takes no lock; it sees the file replaced whole.
-class SettingsTurn
+// Whether a lookup of name, after look, inserts an empty line for it: only for the values this
+// plug-in writes itself, and only where there is a key line to put it after.
+bool insertsLine(const Lookup& look, const std::string& name)
+{
+    return look.found == Lookup::Found::NoValue && isOwnValue(name) && look.keyLine;
+}
+
+// A new version of the settings file, written to a temporary file of its own beside it and put in
+// the file's place only once it was written whole; otherwise, or when it is not put in place, it
+// is removed. Private (0600) from the start: it may hold the account password.
+class NewVersion
 {
 public:
-    explicit SettingsTurn(const SettingsPaths& paths) : turn(threadTurn())
+    explicit NewVersion(const SettingsPaths& paths) : temporary(paths.folder + "reg_buf.xml.XXXXXX")
     {
-        fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        int rc = -1;
-        while (fd >= 0 && (rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        locked = rc == 0;
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return;
+        made = true;
+        ::fchmod(fd, 0600);
+        if (!(out = ::fdopen(fd, "w")))
+            ::close(fd);
     }
-    ~SettingsTurn()
+    ~NewVersion()
     {
-        if (fd >= 0)
-            ::close(fd);  // lets the lock go
+        if (out)
+            std::fclose(out);
+        if (made && !placed)
+            ::unlink(temporary.c_str());
     }
-    SettingsTurn(const SettingsTurn&) = delete;
-    SettingsTurn& operator=(const SettingsTurn&) = delete;
+    NewVersion(const NewVersion&) = delete;
+    NewVersion& operator=(const NewVersion&) = delete;
 
-    // Without the lock nothing may be written.
-    bool held() const { return locked; }
+    // Where to write it; null when it could not be made.
+    FILE* file() const { return out; }
+
+    // Flushes, syncs and closes it: true when all that was written is on the disk.
+    bool finish()
+    {
+        if (!out)
+            return false;
+        whole = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(::fileno(out)) == 0;
+        whole = std::fclose(out) == 0 && whole;
+        out = nullptr;
+        return whole;
+    }
+
+    // Puts the finished version in path's place, whatever stands there.
+    bool replace(const std::string& path)
+    {
+        placed = whole && std::rename(temporary.c_str(), path.c_str()) == 0;
+        return placed;
+    }
+
+    // Puts the finished version at path only while nothing stands there: a file that appeared
+    // meanwhile (the desktop application's) is kept.
+    bool placeIfMissing(const std::string& path)
+    {
+        if (!whole)
+            return false;
+        if (::link(temporary.c_str(), path.c_str()) == 0)
+            return true;  // the temporary name goes with this object
+        // A file system without hard links (some network shares): the turn keeps the plug-in's
+        // own processes out meanwhile, so a rename while nothing stands there does the same.
+        struct stat st;
+        if (errno == EEXIST || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT)
+            return false;
+        return replace(path);
+    }
 
 private:
-    static std::mutex& threadTurn()
-    {
-        // Never destroyed: settings may still be used while the process exits.
-        static std::mutex* mutex = new std::mutex;
-        return *mutex;
-    }
-
-    std::lock_guard<std::mutex> turn;
-    int fd = -1;
-    bool locked = false;
+    std::string temporary;
+    FILE* out = nullptr;
+    bool made = false;
+    bool whole = false;
+    bool placed = false;
 };
 
-// Creates a missing settings file from the template; an existing one is never touched.
-void createFromTemplate(const std::string& path)
+// Makes the settings file from the template when it is missing, or empty as a full disk may have
+// left it (it then holds nothing to keep). Any other file there, a link included, is never
+// replaced. The caller holds the turn.
+void createFromTemplate(const SettingsPaths& paths)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    struct stat st;
+    const bool found = ::lstat(paths.file.c_str(), &st) == 0;
+    const bool missing = !found && errno == ENOENT;
+    if (!missing && !(found && S_ISREG(st.st_mode) && st.st_size == 0))
         return;
-    FILE* out = ::fdopen(fd, "w");
-    if (!out) {
-        ::close(fd);
+    NewVersion made(paths);
+    if (!made.file() || std::fputs(settingsTemplate, made.file()) < 0 || !made.finish())
         return;
-    }
-    std::fputs(settingsTemplate, out);
-    std::fclose(out);
+    if (missing)
+        made.placeIfMissing(paths.file);
+    else
+        made.replace(paths.file);
 }
 
-// Writes every line of the settings file, as edit gives it, to a temporary file of this rewrite's
-// own beside it, then renames that over the settings file. edit tells whether it changed the
-// line; a copy that changes no line is dropped and the file left as it is. The settings file
-// changes only when the copy was written whole; true when it holds what edit gave. The caller
-// holds the turn.
+// Writes every line of the settings file, as edit gives it, to a new version, and puts that in
+// the file's place. edit tells whether it changed the line; a copy that changes no line is
+// dropped and the file left as it is. The settings file changes only when it was read and the
+// copy written whole; true when it holds what edit gave. The caller holds the turn.
 using LineEdit = std::function<bool(const std::string& line, FILE* out)>;
 
 bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
@@ -198,29 +282,16 @@ bool rewrite(const SettingsPaths& paths, const LineEdit& edit)
     SettingsLines in(paths.file);
     if (!in.opened())
         return false;
-    std::string temporary = paths.folder + "reg_buf.xml.XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    NewVersion copy(paths);
+    if (!copy.file())
         return false;
-    // It may hold the account password: private from the start.
-    ::fchmod(fd, 0600);
-    FILE* out = ::fdopen(fd, "w");
-    if (!out) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
     bool changed = false;
     std::string line;
     while (in.next(line))
-        changed = edit(line, out) || changed;
-    bool complete = !in.failed() && std::fflush(out) == 0 && !std::ferror(out) && ::fsync(fd) == 0;
-    complete = std::fclose(out) == 0 && complete;
-    if (!complete || !changed || std::rename(temporary.c_str(), paths.file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return complete && !changed;
-    }
-    return true;
+        changed = edit(line, copy.file()) || changed;
+    if (in.failed())
+        return false;
+    return !changed || (copy.finish() && copy.replace(paths.file));
 }
 
 // Whole, NUL bytes included.
@@ -241,23 +312,22 @@ bool replaceLine(FILE* out, const std::string& line, const std::string& replacem
 // changed it.
 std::string lookUpInTurn(const SettingsPaths& paths, const std::string& name, bool create)
 {
-    std::string value;
-    const Found found = findValue(paths.file, name, value);
-    if (found == Found::Value)
-        return value;
-    if (found == Found::NoFile && create)
-        createFromTemplate(paths.file);
-    if (!isOwnValue(name))
-        return "";
-    const std::string insertion = valueLine(name, "");
-    rewrite(paths, [&insertion](const std::string& line, FILE* out) {
-        writeLine(out, line);
-        if (line.find(productKeyLine) == std::string::npos)
-            return false;
-        writeLine(out, insertion);
-        return true;
-    });
-    return "";
+    Lookup look = findValue(paths.file, name);
+    if (look.found == Lookup::Found::NoFile && create) {
+        createFromTemplate(paths);
+        look = findValue(paths.file, name);
+    }
+    if (insertsLine(look, name)) {
+        const std::string insertion = valueLine(name, "");
+        rewrite(paths, [&insertion](const std::string& line, FILE* out) {
+            writeLine(out, line);
+            if (line.find(productKeyLine) == std::string::npos)
+                return false;
+            writeLine(out, insertion);
+            return true;
+        });
+    }
+    return look.value;
 }
 
 } // namespace
@@ -267,15 +337,12 @@ std::string getValueFromReg(const std::string& name, bool create)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    // The file is only ever replaced whole, so a look without the turn sees all of it. Only a
-    // missing value of this plug-in's own or a missing file to be created needs the turn.
-    std::string value;
-    const Found found = findValue(paths.file, name, value);
-    if (found == Found::Value)
-        return value;
-    if (found == Found::NoFile ? !create : !isOwnValue(name))
-        return "";
-    SettingsTurn turn(paths);
+    // The file is only ever replaced whole, so a look without the turn sees all of it. Only a file
+    // to be made or a line to be inserted needs the turn.
+    const Lookup look = findValue(paths.file, name);
+    if (!(look.found == Lookup::Found::NoFile && create) && !insertsLine(look, name))
+        return look.value;
+    SettingsTurn turn(paths.lock);
     return turn.held() ? lookUpInTurn(paths, name, create) : "";
 }
 
@@ -284,8 +351,7 @@ std::string readValueFromReg(const std::string& name)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return "";
-    std::string value;
-    return findValue(paths.file, name, value) == Found::Value ? value : "";
+    return findValue(paths.file, name).value;
 }
 
 std::vector<std::string> getLoginPassword()
@@ -300,7 +366,7 @@ void saveLoginPassword(std::string email, std::string password)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return;
-    SettingsTurn turn(paths);
+    SettingsTurn turn(paths.lock);
     if (!turn.held())
         return;
     lookUpInTurn(paths, "email", true);
@@ -327,7 +393,7 @@ bool setMarkerFolder(std::string folder)
     SettingsPaths paths;
     if (!settingsPaths(paths))
         return false;
-    SettingsTurn turn(paths);
+    SettingsTurn turn(paths.lock);
     if (!turn.held())
         return false;
     lookUpInTurn(paths, "FavoriteLUTFolder", true);

@@ -9,12 +9,15 @@
 // is written. No function but setMarkerFolder reports an error.
 // Any number of the plug-in's processes and threads may use it at once: each change is made in a
 // copy of its own and renamed into place, one at a time under a lock beside the file
-// ("reg.xml.lock"), so the file is always whole and no change is lost.
+// ("reg.xml.lock"), so the file is always whole and no change is lost. A writer that cannot have
+// its turn within a few seconds changes nothing, as when the lock cannot be taken.
+// A value is taken only from a file read to its end: a read that fails gives "".
 
 // The value's text, or "" when the file, its line or the value is missing. create also makes a
-// missing file from the template. A miss of a value this plug-in writes itself
-// ("FavoriteLUTFolder", "email", "PersonalAccountPassword") inserts an empty line for it; any
-// other miss leaves the file as it is.
+// missing file from the template, and an empty one (as a full disk may leave it). A miss of a
+// value this plug-in writes itself ("FavoriteLUTFolder", "email", "PersonalAccountPassword")
+// inserts an empty line for it where the file has the plug-in's key; any other miss leaves the
+// file as it is.
 std::string getValueFromReg(const std::string& name, bool create);
 
 // The value's text or "", without creating or rewriting anything.

@@ -1,5 +1,5 @@
 #include "support/Settings.h"
-#include "tests/testutil/ScriptedProgram.h"
+#include "tests/support/SettingsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,68 +22,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-const std::string templateHead =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<XMLReg>\n"
-    "  <Key Name=\"HKEY_CURRENT_USER\">\n"
-    "    <Key Name=\"Software\">\n"
-    "      <Key Name=\"Huemill\">\n";
-const std::string templateTail =
-    "      </Key>\n"
-    "    </Key>\n"
-    "  </Key>\n"
-    "</XMLReg>\n"
-    "\n";
-const std::string emptyTemplate = templateHead + templateTail;
-
-std::string valueLine(const std::string& name, const std::string& value)
-{
-    return "<Value Name=\"" + name + "\" Type=\"2\">" + value + "</Value>\n";
-}
-
-// A temporary HOME, with the settings folder unless told otherwise.
-class SettingsHome
-{
-public:
-    explicit SettingsHome(bool withFolder = true)
-    {
-        if (withFolder)
-            std::filesystem::create_directories(folder());
-    }
-    std::string folder() const { return home.path() + "/.config/HuemillMac"; }
-    std::string file() const { return folder() + "/reg.xml"; }
-    void write(const std::string& content) const { writeFile(file(), content); }
-    std::string read() const { return readFile(file()); }
-    bool exists() const { return fileExists(file()); }
-    // Changes when the file is replaced by a rewrite.
-    ino_t inode() const
-    {
-        struct stat st{};
-        ::stat(file().c_str(), &st);
-        return st.st_ino;
-    }
-    // Files in the settings folder besides the settings file and its lock: temporary copies left.
-    Strings leftovers() const
-    {
-        Strings names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder()))
-            if (entry.path().filename() != "reg.xml" && entry.path().filename() != "reg.xml.lock")
-                names.push_back(entry.path().filename());
-        return names;
-    }
-    unsigned mode() const
-    {
-        struct stat st{};
-        ::stat(file().c_str(), &st);
-        return st.st_mode & 0777;
-    }
-
-private:
-    ScratchDir home;
-    ScopedEnv env{"HOME", home.path().c_str()};
-};
+using namespace settings_test;
 
 TEST(Settings, MissingFileIsCreatedFromTheTemplateOnlyWhenAsked)
 {
@@ -285,17 +225,37 @@ TEST(Settings, PresetsFolderBesideTheProgram)
     EXPECT_FALSE(noFile.exists());
 }
 
+// The writers and a login in a process of their own whose files cannot grow past 64 bytes (as on
+// a full disk): whether setMarkerFolder said it stored the folder.
+bool writersStoredUnderFileSizeLimit()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool stored = setMarkerFolder("/new/");
+        saveLoginPassword("a", "b");
+        getLoginPassword();
+        ::_exit(stored ? 1 : 0);
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status != 0;
+}
+
 TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
 {
-    // An empty file has no key line: never repaired.
+    // A file without the key line has nowhere to take a value: never repaired.
     {
         SettingsHome home;
-        home.write("");
+        const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
+        home.write(noKeyLine);
         EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
         EXPECT_FALSE(setMarkerFolder("/x/"));
         saveLoginPassword("a", "b");
         EXPECT_EQ(getMarkerFolder(), "");
-        EXPECT_EQ(home.read(), "");
+        EXPECT_EQ(home.read(), noKeyLine);
     }
     // The writers cannot take their turn (a folder holds the lock's name), or their copy cannot
     // be written whole (a file size limit, in a process of its own): the settings file keeps its
@@ -315,18 +275,7 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         {
             SettingsHome home;
             home.write(original);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit = {64, 64};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                const bool stored = setMarkerFolder("/new/");
-                saveLoginPassword("a", "b");
-                ::_exit(stored ? 1 : 0);
-            }
-            int status = -1;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_EQ(status, 0) << "it reported the folder stored";
+            EXPECT_FALSE(writersStoredUnderFileSizeLimit()) << "it reported the folder stored";
             EXPECT_EQ(home.read(), original);
             EXPECT_EQ(home.leftovers(), Strings{});
         }
@@ -346,6 +295,46 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         ASSERT_EQ(::symlink("elsewhere.xml", home.file().c_str()), 0);
         EXPECT_EQ(getValueFromReg("email", true), "");
         EXPECT_FALSE(fileExists(home.folder() + "/elsewhere.xml"));
+    }
+}
+
+// The template goes to a file of its own first: a write that fails (a file-size limit here, in a
+// process of its own; a full disk alike) leaves no settings file. An empty one, as a full disk
+// left it before, counts as missing.
+TEST(Settings, TheTemplateIsWrittenWholeOrNotAtAll)
+{
+    {
+        SettingsHome home;
+        EXPECT_FALSE(writersStoredUnderFileSizeLimit()) << "it reported the folder stored";
+        EXPECT_FALSE(home.exists());
+        EXPECT_EQ(home.leftovers(), Strings{});
+    }
+
+    const struct {
+        const char* use;
+        std::function<void()> run;
+        std::string fileAfter;
+    } cases[] = {
+        {"ProgramPath, not created", [] { EXPECT_EQ(getValueFromReg("ProgramPath", false), ""); }, ""},
+        {"read only", [] { EXPECT_EQ(readValueFromReg("email"), ""); }, ""},
+        {"Version, created", [] { EXPECT_EQ(getValueFromReg("Version", true), ""); }, emptyTemplate},
+        {"favourite", [] { EXPECT_EQ(getMarkerFolder(), ""); },
+         templateHead + valueLine("FavoriteLUTFolder", "") + templateTail},
+        {"favourite stored", [] { EXPECT_TRUE(setMarkerFolder("/Users/me/LUTs/")); },
+         templateHead + valueLine("FavoriteLUTFolder", "/Users/me/LUTs/") + templateTail},
+        {"account stored", [] { saveLoginPassword("me@example.com", "pw"); },
+         templateHead + valueLine("PersonalAccountPassword", "pw") + valueLine("email", "me@example.com") +
+             templateTail},
+    };
+    for (const auto& c : cases) {
+        SettingsHome home;
+        home.write("");
+        c.run();
+        EXPECT_EQ(home.read(), c.fileAfter) << c.use;
+        if (!c.fileAfter.empty()) {
+            EXPECT_EQ(home.mode(), 0600u) << c.use;
+        }
+        EXPECT_EQ(home.leftovers(), Strings{}) << c.use;
     }
 }
 
@@ -571,7 +560,8 @@ TEST(Settings, ALookupThatInsertsNothingLeavesTheFileUntouched)
         // Nowhere to insert the value line: the file is never repaired.
         {noKeyLine, "email", true},
         {noKeyLine, "FavoriteLUTFolder", true},
-        {"", "PersonalAccountPassword", true},
+        // Empty, and not to be created.
+        {"", "PersonalAccountPassword", false},
     };
     for (const auto& c : cases) {
         SettingsHome home;
