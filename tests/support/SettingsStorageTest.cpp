@@ -5,6 +5,7 @@
 #include "tests/support/SettingsHome.h"
 #include "tests/testutil/FinishesInTime.h"
 #include "tests/testutil/HeldReads.h"
+#include "tests/testutil/InotifyEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -220,49 +221,18 @@ TEST(SettingsStorage, ATurnHeldForGoodMakesWritersGiveUp)
     }
 }
 
-// Names created in a folder (made or moved there), seen through inotify: the kernel queues them
-// within the call that creates them.
-class Creations
+// Names created in a folder (made or moved there) since the last look, but the lock's (taking a
+// turn is no write of the file).
+Strings createdNames(InotifyEvents& creations)
 {
-public:
-    explicit Creations(const std::string& folder) : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (fd >= 0 && ::inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
-            ::close(fd);
-            fd = -1;
-        }
+    Strings created;
+    for (const InotifyEvents::Event& event : creations.take()) {
+        const std::string name = event.name.empty() ? "(overflow)" : event.name;
+        if (name != "reg.xml.lock")
+            created.push_back(name);
     }
-    ~Creations()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Creations(const Creations&) = delete;
-    Creations& operator=(const Creations&) = delete;
-
-    bool watching() const { return fd >= 0; }
-
-    // Names created since the last call, but the lock's (taking a turn is no write of the file).
-    Strings names()
-    {
-        Strings created;
-        alignas(inotify_event) char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                const std::string name = event->len ? event->name : "(overflow)";
-                if (name != "reg.xml.lock")
-                    created.push_back(name);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return created;
-    }
-
-private:
-    int fd = -1;
-};
+    return created;
+}
 
 TEST(SettingsStorage, ALookupThatInsertsNothingCreatesNoFile)
 {
@@ -282,10 +252,10 @@ TEST(SettingsStorage, ALookupThatInsertsNothingCreatesNoFile)
     for (const auto& c : cases) {
         SettingsHome home;
         home.write(c.content);
-        Creations creations(home.folder());
+        InotifyEvents creations(home.folder(), IN_CREATE | IN_MOVED_TO);
         ASSERT_TRUE(creations.watching());
         EXPECT_EQ(getValueFromReg(c.name, c.create), "");
-        EXPECT_EQ(!creations.names().empty(), c.inserts) << c.name << " in " << c.content;
+        EXPECT_EQ(!createdNames(creations).empty(), c.inserts) << c.name << " in " << c.content;
     }
 }
 
