@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -131,11 +132,18 @@ void reportOnce(const std::string& path, const std::string& why, RefusalReport r
 
 }  // namespace
 
+off_t fileSizeLimit()
+{
+    constexpr off_t none = std::numeric_limits<off_t>::max();
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(none))
+        return none;
+    return off_t(limit.rlim_cur);
+}
+
 bool fileSizeLimitAllows(off_t size)
 {
-    struct rlimit limit;
-    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-           (size >= 0 && rlim_t(size) <= limit.rlim_cur);
+    return size >= 0 && size <= fileSizeLimit();
 }
 
 std::string copyFileContent(int from, int to, off_t size, off_t length)

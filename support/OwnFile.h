@@ -52,6 +52,8 @@ bool writeAllAt(int fd, const void* data, size_t size, off_t offset);
 // past it ends the process (SIGXFSZ) unless the host ignores that signal, so every file that grows
 // is looked at first.
 bool fileSizeLimitAllows(off_t size);
+// The largest size a file may have under that limit; the largest off_t when there is none.
+off_t fileSizeLimit();
 
 // Copies the first size bytes of from into to, leaving holes where from holds zeros (the shared
 // files are mostly unwritten), and makes to length bytes long. Empty when done; otherwise why not.

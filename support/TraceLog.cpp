@@ -101,10 +101,14 @@ void TraceLog::writeLine(Kind kind, const char* format, va_list args)
         line += prefixOf(kind);
         if (format)
             appendFormatted(line, format, args);
-        if (off_t(line.size()) >= fileLimit)
-            line.resize(size_t(fileLimit) - 1);
+        // A file-size limit below the log's own is kept too: a write past it ends the process.
+        const off_t limit = std::min(fileLimit, fileSizeLimit());
+        if (limit < 1)
+            return;
+        if (off_t(line.size()) >= limit)
+            line.resize(size_t(limit) - 1);
         line += '\n';
-        if (written > 0 && written + off_t(line.size()) > fileLimit)
+        if (written > 0 && written + off_t(line.size()) > limit)
             startOverLocked();
     } catch (const std::bad_alloc&) {
         return;

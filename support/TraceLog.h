@@ -11,7 +11,8 @@
 // is not our own, see OwnFile.h) is retried at the next line.
 // The file never grows past its limit: before a line would take it there, what it holds is moved
 // to the previous file (replacing the one before) and it starts over, so the two hold the latest
-// lines, twice the limit at most. A line longer than the limit by itself is cut to it.
+// lines, twice the limit at most. A line longer than the limit by itself is cut to it. A lower
+// file-size limit of the process counts as the limit.
 // Safe to use from several threads: each line and the first open happen under one lock.
 class TraceLog
 {

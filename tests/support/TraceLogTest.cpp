@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,6 +232,37 @@ TEST(TraceLog, FarPastItsLimitTheTwoFilesHoldTheLatestLines)
         EXPECT_GT(off_t(before.size() + numbered(firstLatest).size() + 1), limit);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing else left";
     }
+}
+
+// A file-size limit below the log's own (shared machines and render nodes set them) is kept as
+// the log's limit: writing past it would end the host with SIGXFSZ.
+TEST(TraceLog, AFileSizeLimitBelowItsOwnIsKept)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("log.txt"), previous = dir.file("log.old.txt");
+    constexpr off_t sizeLimit = 1000;
+    constexpr int lines = 3000;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const struct rlimit limit = {rlim_t(sizeLimit), rlim_t(sizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        TraceLog log(path, previous);
+        for (int i = 0; i < lines; ++i)
+            writeNumbered(log, i);
+        line(log, Kind::Plain, "%s", std::string(2 * sizeLimit, 'x').c_str());
+        writeNumbered(log, lines);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LE(sizeOf(path), sizeLimit);
+    EXPECT_LE(sizeOf(previous), sizeLimit);
+    EXPECT_EQ(readFile(previous), std::string(size_t(sizeLimit) - 1, 'x') + "\n");
+    EXPECT_EQ(readFile(path), numbered(lines) + "\n");
 }
 
 TEST(TraceLog, UpToItsLimitEveryLineIsKeptAsBefore)
