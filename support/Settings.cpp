@@ -1,6 +1,7 @@
 #include "support/Settings.h"
 
 #include "support/Log.h"
+#include "support/OwnFile.h"
 #include "support/RegularFile.h"
 #include "support/SettingsTurn.h"
 #include "support/StringUtils.h"
@@ -181,26 +182,23 @@ bool insertsLine(const Lookup& look, const std::string& name)
     return look.found == Lookup::Found::NoValue && isOwnValue(name) && look.keyLine;
 }
 
-// A new version of the settings file, written to a temporary file of its own beside it and put in
-// the file's place only once it was written whole; otherwise, or when it is not put in place, it
-// is removed. Private (0600) from the start: it may hold the account password.
+// A new version of the settings file. It is gathered in memory, then written to a temporary file
+// of its own beside the file, and put in the file's place only once it was written whole;
+// otherwise, or when it is not put in place, it is removed. Gathered first so that its size is
+// known before anything is written: a write past the file-size limit would end the process.
+// Private (0600) from the start: it may hold the account password.
 class NewVersion
 {
 public:
-    explicit NewVersion(const SettingsPaths& paths) : temporary(paths.folder + "reg_buf.xml.XXXXXX")
+    explicit NewVersion(const SettingsPaths& paths)
+        : temporary(paths.folder + "reg_buf.xml.XXXXXX"), out(::open_memstream(&text, &size))
     {
-        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0)
-            return;
-        made = true;
-        ::fchmod(fd, 0600);
-        if (!(out = ::fdopen(fd, "w")))
-            ::close(fd);
     }
     ~NewVersion()
     {
         if (out)
             std::fclose(out);
+        std::free(text);
         if (made && !placed)
             ::unlink(temporary.c_str());
     }
@@ -210,14 +208,22 @@ public:
     // Where to write it; null when it could not be made.
     FILE* file() const { return out; }
 
-    // Flushes, syncs and closes it: true when all that was written is on the disk.
+    // Writes it to its temporary file, synced and closed: true when all of it is on the disk.
     bool finish()
     {
         if (!out)
             return false;
-        whole = std::fflush(out) == 0 && !std::ferror(out) && ::fsync(::fileno(out)) == 0;
-        whole = std::fclose(out) == 0 && whole;
+        const bool gathered = !std::ferror(out);
+        const bool closed = std::fclose(out) == 0;
         out = nullptr;
+        if (!gathered || !closed || !fileSizeLimitAllows(off_t(size)))
+            return false;
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        made = true;
+        whole = ::fchmod(fd, 0600) == 0 && writeAllAt(fd, text, size, 0) && ::fsync(fd) == 0;
+        whole = ::close(fd) == 0 && whole;
         return whole;
     }
 
@@ -246,7 +252,9 @@ public:
 
 private:
     std::string temporary;
-    FILE* out = nullptr;
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out;
     bool made = false;
     bool whole = false;
     bool placed = false;

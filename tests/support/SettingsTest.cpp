@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -226,12 +225,12 @@ TEST(Settings, PresetsFolderBesideTheProgram)
 }
 
 // The writers and a login in a process of their own whose files cannot grow past 64 bytes (as on
-// a full disk): whether setMarkerFolder said it stored the folder.
+// a full disk): whether setMarkerFolder said it stored the folder. A write past the limit would
+// end the process (SIGXFSZ), as it would end a host.
 bool writersStoredUnderFileSizeLimit()
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool stored = setMarkerFolder("/new/");
@@ -241,7 +240,8 @@ bool writersStoredUnderFileSizeLimit()
     }
     int status = -1;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return status != 0;
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 }
 
 TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
