@@ -172,6 +172,10 @@ std::string copyFileContent(int from, int to, off_t size, off_t length)
 
 bool writeAllAt(int fd, const void* data, size_t size, off_t offset)
 {
+    if (size > size_t(std::numeric_limits<off_t>::max() - offset) || !fileSizeLimitAllows(offset + off_t(size))) {
+        errno = EFBIG;
+        return false;
+    }
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     while (done < size) {

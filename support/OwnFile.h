@@ -45,7 +45,7 @@ int openOwnFile(const std::string& path, OwnFileAccess access,
 bool othersMayReachOwnFile(const std::string& path);
 
 // Writes all size bytes of data at offset, going on after interruptions: false when the file
-// took fewer (errno tells why).
+// took fewer (errno tells why). Nothing is written when the end would pass the file-size limit.
 bool writeAllAt(int fd, const void* data, size_t size, off_t offset);
 
 // Whether a file may be `size` bytes long under the process's file-size limit. A write or growth

@@ -185,7 +185,7 @@ bool insertsLine(const Lookup& look, const std::string& name)
 // A new version of the settings file. It is gathered in memory, then written to a temporary file
 // of its own beside the file, and put in the file's place only once it was written whole;
 // otherwise, or when it is not put in place, it is removed. Gathered first so that its size is
-// known before anything is written: a write past the file-size limit would end the process.
+// known before anything is written, and looked at against the file-size limit (writeAllAt).
 // Private (0600) from the start: it may hold the account password.
 class NewVersion
 {
@@ -216,7 +216,7 @@ public:
         const bool gathered = !std::ferror(out);
         const bool closed = std::fclose(out) == 0;
         out = nullptr;
-        if (!gathered || !closed || !fileSizeLimitAllows(off_t(size)))
+        if (!gathered || !closed)
             return false;
         const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0)

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -161,6 +164,42 @@ TEST(OwnFile, NewFileIsPrivateAndBlocking)
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
     ::close(fd);
+}
+
+// Writes that would end past the process's file-size limit are refused whole, without the signal
+// (SIGXFSZ) that would end a host; writes within it go through.
+TEST(OwnFile, WritesPastTheFileSizeLimitAreRefusedWithoutASignal)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("limited");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const struct rlimit limit = {100, 100};
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(10);
+        const std::string bytes(100, 'x');
+        const struct {
+            size_t size;
+            off_t offset;
+            bool written;
+        } cases[] = {{100, 0, true}, {101 - 60, 60, false}, {1, 99, true}, {1, 100, false}, {200, 0, false}};
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            errno = 0;
+            const bool written = writeAllAt(fd, bytes.data(), cases[k].size, cases[k].offset);
+            if (written != cases[k].written || (!written && errno != EFBIG))
+                ::_exit(11 + k);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no file or limit; 11 on: the case that went wrong";
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 100);
 }
 
 }  // namespace
