@@ -5,6 +5,7 @@
 
 #include "lut/Lut.h"
 #include "lut/LutTextLines.h"
+#include "lut/TableBudget.h"
 #include "support/StringUtils.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "lut/Lut.h"
 #include "lut/LutNumbers.h"
 #include "lut/LutTextLines.h"
+#include "lut/TableBudget.h"
 #include "support/StringUtils.h"
 
 namespace {

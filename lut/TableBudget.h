@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "support/LineReader.h"
+
 class TableBudget {
 public:
     explicit TableBudget(std::size_t bytes) : capacity(bytes) {}
@@ -45,7 +47,7 @@ private:
 // The reads of one caller that draw on a budget, and the flag that tells them to give up: each
 // checks it before every piece of its file and while it waits for room. A read told to give up
 // gives the empty Lut.
-class BudgetedReads {
+class BudgetedReads : public ReadCancellation {
 public:
     explicit BudgetedReads(TableBudget& budget) : budget(budget) {}
     BudgetedReads(const BudgetedReads&) = delete;
@@ -53,7 +55,7 @@ public:
 
     // Tells every read to give up, those waiting for room at once.
     void cancel();
-    bool cancelled() const { return stop.load(); }
+    bool cancelled() const override { return stop.load(); }
     // Room for a table of `bytes`; null once cancelled.
     TableBudget::Room room(std::size_t bytes) const { return budget.acquire(bytes, stop); }
 

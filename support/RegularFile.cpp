@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/RegularFileOpen.h"
 #include "support/FileRead.h"
@@ -27,7 +28,7 @@ std::size_t RegularFileReader::read(char* to, std::size_t size)
         return 0;
     const ssize_t got = readSome(fd, to, std::size_t(std::min<std::uint64_t>(size, left)));
     if (got <= 0) {
-        readFailed = got < 0;
+        readError = got < 0 ? errno : 0;
         left = 0;  // a failure, or a file cut short, ends the reading
         return 0;
     }

@@ -22,10 +22,12 @@ public:
     // Reads up to `size` bytes into `to`; 0 at the end, after a failed read or when not open.
     std::size_t read(char* to, std::size_t size);
     // Whether a read failed: what was read is then not the whole file.
-    bool failed() const { return readFailed; }
+    bool failed() const { return readError != 0; }
+    // Why it failed, as an errno value; 0 when no read failed.
+    int error() const { return readError; }
 
 private:
     int fd = -1;
     std::uint64_t left = 0;
-    bool readFailed = false;
+    int readError = 0;
 };

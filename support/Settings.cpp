@@ -1,8 +1,8 @@
 #include "support/Settings.h"
 
+#include "support/LineReader.h"
 #include "support/Log.h"
 #include "support/OwnFile.h"
-#include "support/RegularFile.h"
 #include "support/SettingsTurn.h"
 #include "support/StringUtils.h"
 
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -68,63 +69,32 @@ std::string valueLine(const std::string& name, const std::string& value)
     return "<Value Name=\"" + name + "\" Type=\"2\">" + value.substr(0, value.find('\n')) + "</Value>";
 }
 
-// The settings file's lines, each without its '\n'; a last line without one counts too. Only a
-// regular file is read, no further than its size when opened (RegularFileReader). A failed read
-// ends the lines like the file's end, but failed() tells them apart; it is noted in the trace log.
+// The settings file's lines (LineReader): only a regular file is read, no further than its size
+// when opened, and a failed read, told apart from the end by failed(), is noted in the trace log.
 class SettingsLines
 {
 public:
-    explicit SettingsLines(const std::string& path) : path(path), file(path), empty(file.remaining() == 0) {}
-    SettingsLines(const SettingsLines&) = delete;
-    SettingsLines& operator=(const SettingsLines&) = delete;
+    explicit SettingsLines(const std::string& path) : path(path), lines(path) {}
 
-    bool opened() const { return file.isOpen(); }
-    // Opened, and 0 bytes long when opened.
-    bool emptyFile() const { return opened() && empty; }
-    bool failed() const { return file.failed(); }
+    bool opened() const { return lines.isOpen(); }
+    bool failed() const { return lines.failed(); }
 
     bool next(std::string& line)
     {
-        for (;;) {
-            const size_t end = pending.find('\n', scanned);
-            if (end != std::string::npos) {
-                line.assign(pending, start, end - start);
-                start = scanned = end + 1;
-                return true;
-            }
-            scanned = pending.size();
-            if (!readPiece()) {
-                if (failed() || start == pending.size())
-                    return false;
-                line.assign(pending, start, std::string::npos);
-                start = scanned = pending.size();
-                return true;
-            }
+        std::string_view read;
+        if (lines.next(read)) {
+            line.assign(read);
+            return true;
         }
+        const int why = lines.readError();
+        OFX::Log::error(lines.failed(), "Could not read %s: %s", path.c_str(),
+                        why ? std::strerror(why) : "a line too long to hold");
+        return false;
     }
 
 private:
-    bool readPiece()
-    {
-        constexpr size_t piece = 16384;
-        pending.erase(0, start);
-        scanned -= start;
-        start = 0;
-        const size_t kept = pending.size();
-        pending.resize(kept + piece);
-        const size_t got = file.read(&pending[kept], piece);
-        const int why = errno;
-        pending.resize(kept + got);
-        OFX::Log::error(got == 0 && failed(), "Could not read %s: %s", path.c_str(), std::strerror(why));
-        return got > 0;
-    }
-
     const std::string path;
-    RegularFileReader file;
-    const bool empty;
-    std::string pending;  // [start, scanned) holds no '\n'
-    size_t start = 0;
-    size_t scanned = 0;
+    LineReader lines;
 };
 
 // What one reading of the settings file found for a name.
@@ -147,11 +117,13 @@ Lookup findValue(const std::string& path, const std::string& name)
 {
     Lookup look;
     SettingsLines lines(path);
-    if (!lines.opened() || lines.emptyFile())
+    if (!lines.opened())
         return look;
     bool found = false;
+    bool anyLine = false;
     std::string line;
     while (lines.next(line)) {
+        anyLine = true;
         look.keyLine = look.keyLine || line.find(productKeyLine) != std::string::npos;
         if (found || !holdsName(line, name))
             continue;
@@ -169,6 +141,8 @@ Lookup findValue(const std::string& path, const std::string& name)
     if (lines.failed()) {
         look.value.clear();
         look.found = Lookup::Found::Unreadable;
+    } else if (!anyLine) {
+        look.found = Lookup::Found::NoFile;  // empty
     } else {
         look.found = found ? Lookup::Found::Value : Lookup::Found::NoValue;
     }
