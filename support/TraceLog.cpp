@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -101,20 +102,30 @@ void TraceLog::writeLine(Kind kind, const char* format, va_list args)
         line += prefixOf(kind);
         if (format)
             appendFormatted(line, format, args);
-        // A file-size limit below the log's own is kept too: a write past it ends the process.
-        const off_t limit = std::min(fileLimit, fileSizeLimit());
-        if (limit < 1)
-            return;
-        if (off_t(line.size()) >= limit)
-            line.resize(size_t(limit) - 1);
+        if (off_t(line.size()) >= fileLimit)
+            line.resize(size_t(fileLimit) - 1);
         line += '\n';
-        if (written > 0 && written + off_t(line.size()) > limit)
+        if (written > 0 && written + off_t(line.size()) > fileLimit)
             startOverLocked();
     } catch (const std::bad_alloc&) {
         return;
     }
-    if (writeAllAt(fd, line.data(), line.size(), written))
+    if (writeAllAt(fd, line.data(), line.size(), written)) {
         written += off_t(line.size());
+        return;
+    }
+    // The process's file-size limit is below the log's own: it is the limit while it stands.
+    const off_t sizeLimit = fileSizeLimit();
+    if (errno != EFBIG || sizeLimit < 1)
+        return;
+    if (off_t(line.size()) > sizeLimit) {
+        line.resize(size_t(sizeLimit) - 1);
+        line += '\n';
+    }
+    if (written > 0)
+        startOverLocked();
+    if (writeAllAt(fd, line.data(), line.size(), 0))
+        written = off_t(line.size());
 }
 
 void TraceLog::indent()
