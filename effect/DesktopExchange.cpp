@@ -7,10 +7,7 @@ bool frameFits(int width, int height, int bytesPerPixel)
 {
     if (width < 0 || height < 0 || bytesPerPixel < 0)
         return false;
-    const unsigned long long bytes =
-        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) *
-        static_cast<unsigned long long>(bytesPerPixel);
-    return bytes <= ImageMapping::kPixelCapacity;
+    return frameBytes(width, height, bytesPerPixel) <= ImageMapping::kPixelCapacity;
 }
 
 size_t frameBytes(int width, int height, int bytesPerPixel)
