@@ -25,6 +25,8 @@ const std::string templateTail =
     "</XMLReg>\n"
     "\n";
 const std::string emptyTemplate = templateHead + templateTail;
+// A file without the key line: nowhere to insert a value.
+const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
 
 inline std::string valueLine(const std::string& name, const std::string& value)
 {

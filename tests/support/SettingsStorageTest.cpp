@@ -236,7 +236,6 @@ Strings createdNames(InotifyEvents& creations)
 
 TEST(SettingsStorage, ALookupThatInsertsNothingCreatesNoFile)
 {
-    const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
     const struct {
         std::string content;
         const char* name;

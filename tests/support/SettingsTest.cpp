@@ -249,7 +249,6 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
     // A file without the key line has nowhere to take a value: never repaired.
     {
         SettingsHome home;
-        const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
         home.write(noKeyLine);
         EXPECT_EQ(getLoginPassword(), (Strings{"", ""}));
         EXPECT_FALSE(setMarkerFolder("/x/"));
@@ -265,7 +264,7 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
         {
             SettingsHome home;
             home.write(original);
-            std::filesystem::create_directory(home.folder() + "/reg.xml.lock");
+            std::filesystem::create_directory(home.lock());
             EXPECT_FALSE(setMarkerFolder("/new/"));
             saveLoginPassword("a", "b");
             EXPECT_EQ(home.read(), original);
@@ -546,7 +545,6 @@ TEST(Settings, ConcurrentUsersLoseNoLineAndNoSave)
 
 TEST(Settings, ALookupThatInsertsNothingLeavesTheFileUntouched)
 {
-    const std::string noKeyLine = "<?xml version=\"1.0\"?>\n<XMLReg>\n</XMLReg>\n";
     const struct {
         std::string content;
         const char* name;
