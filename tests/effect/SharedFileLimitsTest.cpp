@@ -150,6 +150,21 @@ public:
              {"ir0", {{0.0}, {}}}, {"ir1", {{1.0}, {}}}});
     }
 
+    // The same, made once the process's files may grow to 100 MiB at most (the limit stays); what
+    // making it wrote on standard error goes to errors.
+    std::unique_ptr<Instance> lutInstanceUnderFileSizeLimit(std::string& errors)
+    {
+        const struct rlimit limit = {100 << 20, 100 << 20};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ADD_FAILURE() << "setrlimit: " << std::strerror(errno);
+            return nullptr;
+        }
+        StandardError creation;
+        auto instance = lutInstance();
+        errors = creation.text();
+        return instance;
+    }
+
     ::testing::AssertionResult rendersTheLut(Instance& instance)
     {
         const auto output = EffectTest::renderCopy(instance, small);
@@ -254,11 +269,8 @@ const std::vector<LimitCase>& limitCases()
         {"a file-size limit of 100 MiB: creating an instance, then Open Huemill",
          [] {
              LimitedProcess process("");
-             const struct rlimit limit = {100 << 20, 100 << 20};
-             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-             StandardError creation;
-             auto instance = process.lutInstance();
-             const std::string errors = creation.text();
+             std::string errors;
+             auto instance = process.lutInstanceUnderFileSizeLimit(errors);
              ASSERT_TRUE(instance);
              EXPECT_NE(errors.find("MemoryMappingFile fail! "), std::string::npos) << errors;
              struct stat info {};
@@ -275,11 +287,8 @@ const std::vector<LimitCase>& limitCases()
              LimitedProcess process("");
              // Left by an earlier version: its private copy would be as large as the layout.
              writeSparseFile(kImageFile, off_t(sizeof(ImageMapping)), {{0, "an earlier frame"}}, 0644);
-             const struct rlimit limit = {100 << 20, 100 << 20};
-             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-             StandardError creation;
-             auto instance = process.lutInstance();
-             const std::string errors = creation.text();
+             std::string errors;
+             auto instance = process.lutInstanceUnderFileSizeLimit(errors);
              ASSERT_TRUE(instance);
              EXPECT_NE(errors.find("Refused to use " + kImageFile + ": "), std::string::npos) << errors;
              EXPECT_NE(errors.find("MemoryMappingFile fail! Could not open file:" + kImageFile), std::string::npos)
