@@ -3,19 +3,13 @@
 #include <vector>
 
 #include "platform/TempDir.h"
+#include "tests/render/TestLuts.h"
 
 using namespace testhost;
 
 Lut invertingLut(int n)
 {
-    std::vector<float> table;
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r)
-                for (float v : {1.0f - float(r) / float(n - 1), 1.0f - float(g) / float(n - 1),
-                                1.0f - float(b) / float(n - 1), 1.0f})
-                    table.push_back(v);
-    return harness::makeLut(table, n);
+    return harness::makeLut(invertedTable(n), n);
 }
 
 void OpenHuemill::SetUp()

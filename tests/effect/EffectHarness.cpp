@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -104,6 +107,24 @@ std::shared_ptr<TestImage> EffectTest::renderCopy(Instance& instance, const std:
     instance.clip(kOfxImageEffectOutputClipName).setImage(output);
     EXPECT_EQ(instance.render(request), kOfxStatOK);
     return output;
+}
+
+int32_t wordAt(const std::string& path, off_t offset)
+{
+    int32_t value = -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(::pread(fd, &value, sizeof value, offset), ssize_t(sizeof value));
+    ::close(fd);
+    return value;
+}
+
+void writeWordAt(const std::string& path, off_t offset, int32_t value)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(::pwrite(fd, &value, sizeof value, offset), ssize_t(sizeof value));
+    ::close(fd);
 }
 
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0, float inputRange1)

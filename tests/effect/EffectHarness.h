@@ -2,6 +2,9 @@
 // The built bundle in the test host, with the helpers the instance tests share: creating
 // instances, making a LUT current on one, and the expected pixels of a render through a LUT.
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +69,11 @@ private:
     std::unique_ptr<testhost::Bundle> bundle_;
     testhost::Plugin* plugin_ = nullptr;
 };
+
+// The 32-bit word at offset of a file (a shared file's, by its full path), read or written in
+// place.
+int32_t wordAt(const std::string& path, off_t offset);
+void writeWordAt(const std::string& path, off_t offset, int32_t value);
 
 // A LUT over its own table (kept by the Lut).
 Lut makeLut(const std::vector<float>& table, int n, float inputRange0 = 0.0f, float inputRange1 = 1.0f);

@@ -25,6 +25,7 @@
 #include "effect/StoredLut.h"
 #include "platform/TempDir.h"
 #include "tests/effect/EffectHarness.h"
+#include "tests/render/TestLuts.h"
 #include "tests/testutil/ChildTest.h"
 #include "tests/testutil/PrivateTempFolder.h"
 #include "tests/testutil/ScriptedProgram.h"
@@ -50,18 +51,6 @@ std::string noRoomBox(const std::string& consequence)
 const std::string kOpenRefused = noRoomBox("Huemill cannot be opened from here.");
 const std::string kTakeRefused = noRoomBox("the LUT it published cannot be taken.");
 
-// Every entry inverts its input.
-Lut invertingLut()
-{
-    std::vector<float> table;
-    for (int b = 0; b < 2; ++b)
-        for (int g = 0; g < 2; ++g)
-            for (int r = 0; r < 2; ++r)
-                for (float v : {1.0f - float(r), 1.0f - float(g), 1.0f - float(b), 1.0f})
-                    table.push_back(v);
-    return makeLut(table, 2);
-}
-
 // Fills /tmp until it has no room left, then gives `left` bytes back.
 void fillTempFolder(off_t left)
 {
@@ -75,24 +64,6 @@ void fillTempFolder(off_t left)
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(::ftruncate(fd, size - left), 0);
     ::close(fd);
-}
-
-void writeWordAt(const std::string& path, off_t offset, int32_t value)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << path;
-    EXPECT_EQ(::pwrite(fd, &value, sizeof value, offset), ssize_t(sizeof value));
-    ::close(fd);
-}
-
-int32_t wordAt(const std::string& path, off_t offset)
-{
-    int32_t value = -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(fd, 0) << path;
-    EXPECT_EQ(::pread(fd, &value, sizeof value, offset), ssize_t(sizeof value));
-    ::close(fd);
-    return value;
 }
 
 // What the process writes on standard error while it lives, kept in memory: gtest's own capture
@@ -187,7 +158,7 @@ public:
         std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 24, 16}));
     const std::shared_ptr<TestImage> hd =
         std::make_shared<TestImage>(TestImage::gradient(Depth::Float, Components::RGBA, {0, 0, 1920, 1080}));
-    const Lut lut = invertingLut();
+    const Lut lut = makeLut(invertedTable(2), 2);
 
 private:
     ScopedEnv noDisplay{"DISPLAY", nullptr};

@@ -3,9 +3,6 @@
 // application hands back.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -356,22 +353,8 @@ TEST_F(StoredLut, WriteTheHostRefusesLeavesTheOthersOfTheCommand)
     }
 }
 
-// The words of the shared image file at their offsets, read and written in place.
-int32_t sharedWord(size_t offset)
-{
-    int32_t value = -1;
-    const int fd = ::open((std::string(huemillTempDir()) + "$LutSharedImage$").c_str(), O_RDONLY);
-    EXPECT_EQ(::pread(fd, &value, sizeof value, off_t(offset)), ssize_t(sizeof value));
-    ::close(fd);
-    return value;
-}
-
-void setSharedWord(size_t offset, int32_t value)
-{
-    const int fd = ::open((std::string(huemillTempDir()) + "$LutSharedImage$").c_str(), O_WRONLY);
-    EXPECT_EQ(::pwrite(fd, &value, sizeof value, off_t(offset)), ssize_t(sizeof value));
-    ::close(fd);
-}
+// The shared image file, whose words a test reads and writes in place.
+const std::string kImageFile = std::string(huemillTempDir()) + "$LutSharedImage$";
 
 TEST_F(StoredLut, PresetTheDesktopApplicationSavedIsPickedUp)
 {
@@ -389,14 +372,14 @@ TEST_F(StoredLut, PresetTheDesktopApplicationSavedIsPickedUp)
     const std::string encoded =
         base64_encode(reinterpret_cast<const unsigned char*>(presetBytes.data()), unsigned(presetBytes.size()));
 
-    setSharedWord(offsetof(ImageMapping, presetSaved), 1);
+    writeWordAt(kImageFile, offsetof(ImageMapping, presetSaved), 1);
     choose(*instance, path);
     EXPECT_EQ(text(*instance, "preset"), "2048 " + encoded);
     EXPECT_TRUE(std::regex_match(text(*instance, "presetInfo"),
                                  std::regex(R"(Dim:2 Size:2k \d\d-\d\d-\d{4} \d\d-\d\d-\d\d)")))
         << text(*instance, "presetInfo");
-    EXPECT_EQ(sharedWord(offsetof(ImageMapping, presetSaved)), 0);
-    EXPECT_EQ(sharedWord(offsetof(ImageMapping, lock)), 0);
+    EXPECT_EQ(wordAt(kImageFile, offsetof(ImageMapping, presetSaved)), 0);
+    EXPECT_EQ(wordAt(kImageFile, offsetof(ImageMapping, lock)), 0);
     EXPECT_EQ(readFile(diagnostic), encoded);
     EXPECT_EQ(readFile(presetFile), presetBytes) << "the preset file is left as it was";
 
@@ -406,12 +389,12 @@ TEST_F(StoredLut, PresetTheDesktopApplicationSavedIsPickedUp)
 
     // Announced but missing: only the announcement is cleared.
     std::remove(presetFile.c_str());
-    setSharedWord(offsetof(ImageMapping, presetSaved), 1);
+    writeWordAt(kImageFile, offsetof(ImageMapping, presetSaved), 1);
     choose(*instance, path);
     EXPECT_EQ(text(*instance, "preset"), "");
     EXPECT_EQ(text(*instance, "presetInfo"), "Dim:2 No Preset");
-    EXPECT_EQ(sharedWord(offsetof(ImageMapping, presetSaved)), 0);
-    EXPECT_EQ(sharedWord(offsetof(ImageMapping, lock)), 0);
+    EXPECT_EQ(wordAt(kImageFile, offsetof(ImageMapping, presetSaved)), 0);
+    EXPECT_EQ(wordAt(kImageFile, offsetof(ImageMapping, lock)), 0);
     std::remove(diagnostic.c_str());
 }
 
@@ -444,7 +427,7 @@ TEST_F(StoredLut, FilesWhoseReadFailsAreNotTaken)
         std::string(huemillTempDir()) + "base64frompreset_store" + std::to_string(id) + ".uue";
     std::remove(diagnostic.c_str());
     writeFile(presetFile, std::string(10000, 'p'));
-    setSharedWord(offsetof(ImageMapping, presetSaved), 1);
+    writeWordAt(kImageFile, offsetof(ImageMapping, presetSaved), 1);
     {
         FailingReads failing(presetFile, 1);
         choose(*instance, current);

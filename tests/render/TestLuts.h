@@ -36,3 +36,13 @@ inline std::vector<float> identityTable(int n)
             }
     return table;
 }
+
+// Every entry inverts its input.
+inline std::vector<float> invertedTable(int n)
+{
+    std::vector<float> table = identityTable(n);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (i % 4 != 3)
+            table[i] = 1.0f - table[i];
+    return table;
+}
