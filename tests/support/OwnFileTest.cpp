@@ -1,14 +1,13 @@
 // The one opening of files at fixed names in the shared temporary folder. What each kind of file
 // does with a refusal is tested with its writer or reader.
 #include "support/OwnFile.h"
+#include "tests/testutil/FileSizeLimit.h"
 #include "tests/testutil/PlantedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,13 +171,10 @@ TEST(OwnFile, WritesPastTheFileSizeLimitAreRefusedWithoutASignal)
 {
     ScratchDir dir;
     const std::string path = dir.file("limited");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const struct rlimit limit = {100, 100};
+    const int code = exitCodeUnderFileSizeLimit(100, [&path] {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(10);
+        if (fd < 0)
+            return 10;
         const std::string bytes(100, 'x');
         const struct {
             size_t size;
@@ -189,14 +185,12 @@ TEST(OwnFile, WritesPastTheFileSizeLimitAreRefusedWithoutASignal)
             errno = 0;
             const bool written = writeAllAt(fd, bytes.data(), cases[k].size, cases[k].offset);
             if (written != cases[k].written || (!written && errno != EFBIG))
-                ::_exit(11 + k);
+                return 11 + k;
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no file or limit; 11 on: the case that went wrong";
+        return 0;
+    });
+    ASSERT_GE(code, 0);
+    EXPECT_EQ(code, 0) << "10: no file; 11 on: the case that went wrong";
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 100);

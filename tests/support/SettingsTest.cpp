@@ -1,9 +1,9 @@
 #include "support/Settings.h"
 #include "tests/support/SettingsHome.h"
+#include "tests/testutil/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,19 +229,13 @@ TEST(Settings, PresetsFolderBesideTheProgram)
 // end the process (SIGXFSZ), as it would end a host.
 bool writersStoredUnderFileSizeLimit()
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const struct rlimit limit = {64, 64};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = exitCodeUnderFileSizeLimit(64, [] {
         const bool stored = setMarkerFolder("/new/");
         saveLoginPassword("a", "b");
         getLoginPassword();
-        ::_exit(stored ? 1 : 0);
-    }
-    int status = -1;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        return stored ? 1 : 0;
+    });
+    return code != 0;
 }
 
 TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)

@@ -1,10 +1,10 @@
 #include "support/TraceLog.h"
+#include "tests/testutil/FileSizeLimit.h"
 #include "tests/testutil/PlantedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,23 +242,15 @@ TEST(TraceLog, AFileSizeLimitBelowItsOwnIsKept)
     const std::string path = dir.file("log.txt"), previous = dir.file("log.old.txt");
     constexpr off_t sizeLimit = 1000;
     constexpr int lines = 3000;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const struct rlimit limit = {rlim_t(sizeLimit), rlim_t(sizeLimit)};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(2);
+    const int code = exitCodeUnderFileSizeLimit(sizeLimit, [&] {
         TraceLog log(path, previous);
         for (int i = 0; i < lines; ++i)
             writeNumbered(log, i);
         line(log, Kind::Plain, "%s", std::string(2 * sizeLimit, 'x').c_str());
         writeNumbered(log, lines);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
     EXPECT_LE(sizeOf(path), sizeLimit);
     EXPECT_LE(sizeOf(previous), sizeLimit);
     EXPECT_EQ(readFile(previous), std::string(size_t(sizeLimit) - 1, 'x') + "\n");
