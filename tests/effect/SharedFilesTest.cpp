@@ -15,6 +15,7 @@
 #include "effect/SharedFileLayouts.h"
 #include "platform/TempDir.h"
 #include "tests/effect/EffectHarness.h"
+#include "tests/testutil/OpenDescriptors.h"
 #include "tests/testutil/PlantedFile.h"
 
 using namespace testhost;
@@ -59,16 +60,6 @@ bool allZero(const std::string& path)
             if (block[size_t(i)] != 0)
                 return false;
     return true;
-}
-
-size_t openDescriptors()
-{
-    size_t count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
 }
 
 // How many mappings of this process each file (by inode) of a shared file's name has, whether
@@ -152,7 +143,7 @@ TEST_F(SharedFiles, HundredsOfInstancesShareOneMappingOfEachFileAndLeaveNothingB
 {
     // What the first instance of a process opens for good (the trace log) is counted in.
     ASSERT_EQ(createInstance()->destroy(), kOfxStatOK);
-    const size_t descriptors = openDescriptors();
+    const size_t descriptors = openDescriptorTargets().size();
     for (const SharedFile& f : kFiles)
         ASSERT_EQ(mappingsOf(f).size(), 0u) << f.name;
 
@@ -161,7 +152,7 @@ TEST_F(SharedFiles, HundredsOfInstancesShareOneMappingOfEachFileAndLeaveNothingB
         instances.push_back(createInstance());
         ASSERT_TRUE(instances.back());
     }
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(openDescriptorTargets().size(), descriptors);
     for (const SharedFile& f : kFiles) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(mappingsOf(f), (std::map<ino_t, size_t>{{inodeAt(pathOf(f)), 1}}));
@@ -176,12 +167,12 @@ TEST_F(SharedFiles, HundredsOfInstancesShareOneMappingOfEachFileAndLeaveNothingB
     instances.push_back(createInstance());
     ASSERT_TRUE(instances.back());
     EXPECT_EQ(mappingsOf(image), (std::map<ino_t, size_t>{{replaced, 1}, {inodeAt(pathOf(image)), 1}}));
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(openDescriptorTargets().size(), descriptors);
 
     for (auto& instance : instances)
         EXPECT_EQ(instance->destroy(), kOfxStatOK);
     instances.clear();
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(openDescriptorTargets().size(), descriptors);
     for (const SharedFile& f : kFiles)
         EXPECT_EQ(mappingsOf(f).size(), 0u) << f.name;
 }

@@ -1,32 +1,21 @@
 // The process-wide log on its fixed file. Other processes write the same file at any time, so
 // this checks which file this process holds open rather than what the file contains.
 #include "support/Log.h"
+#include "tests/testutil/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Targets of this process's open descriptors that name the trace log.
+// This process's open descriptors on path.
 int openDescriptorsOn(const std::string& path)
 {
-    int count = 0;
-    DIR* fds = opendir("/proc/self/fd");
-    if (!fds)
-        return -1;
-    while (dirent* entry = readdir(fds)) {
-        char target[4096];
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, size_t(n)) == path)
-            ++count;
-    }
-    closedir(fds);
-    return count;
+    const std::vector<std::string> targets = openDescriptorTargets();
+    return int(std::count(targets.begin(), targets.end(), path));
 }
 
 TEST(LogFile, OpensTheFixedFileAtTheFirstLineOnly)

@@ -1,10 +1,10 @@
 #include "support/TraceLog.h"
 #include "tests/testutil/FileSizeLimit.h"
+#include "tests/testutil/OpenDescriptors.h"
 #include "tests/testutil/PlantedFile.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,17 +339,9 @@ TEST(TraceLog, PreviousFileIsOnlyEverAFileOfOurOwn)
 std::vector<std::string> heldOtherThan(const std::string& folder, const std::string& name)
 {
     std::vector<std::string> held;
-    DIR* fds = ::opendir("/proc/self/fd");
-    while (dirent* entry = fds ? ::readdir(fds) : nullptr) {
-        char target[4096];
-        const ssize_t n = ::readlink(("/proc/self/fd/" + std::string(entry->d_name)).c_str(), target,
-                                     sizeof target - 1);
-        const std::string at = n > 0 ? std::string(target, size_t(n)) : "";
+    for (const std::string& at : openDescriptorTargets())
         if (at.rfind(folder + "/", 0) == 0 && at != folder + "/" + name)
             held.push_back(at);
-    }
-    if (fds)
-        ::closedir(fds);
     return held;
 }
 
