@@ -15,6 +15,7 @@
 #include "manager/LutGallery.h"
 #include "tests/host/EventPump.h"
 #include "tests/testutil/ScratchDir.h"
+#include "tests/testutil/UnusualEntries.h"
 
 #include <algorithm>
 #include <chrono>
@@ -148,20 +149,12 @@ double peakMegabytes(int count, int lineless = 0, int frameWidth = kFrameWidth, 
     return listingPeakMegabytes(dir.path(), count, frameWidth, frameHeight);
 }
 
-// The same for 2 LUTs and the files declaring the largest table: a .cube of its size line and one
-// entry, a .3dl of a mesh line of 255 values and one entry.
+// The same for 2 LUTs and the files declaring the largest table.
 double declaredTablesPeakMegabytes()
 {
     ScratchDir dir;
     writeLuts(dir.path(), kDeclaringBeside);
-    for (int i = 0; i < kDeclaringFiles / 2; ++i) {
-        std::ofstream(dir.file("declared" + std::to_string(i) + ".cube"))
-            << "LUT_3D_SIZE " << kLargestDeclared << "\n0 0 0\n";
-        std::ofstream mesh(dir.file("declared" + std::to_string(i) + ".3dl"));
-        for (int v = 0; v < kLargestDeclared; ++v)
-            mesh << (v ? " " : "") << v * 4;
-        mesh << "\n0 0 0\n";
-    }
+    makeLutsDeclaringTables(dir.path(), kDeclaringFiles, kLargestDeclared);
     return listingPeakMegabytes(dir.path(), kDeclaringBeside + kDeclaringFiles);
 }
 

@@ -5,13 +5,13 @@
 #include "tests/testutil/HeldReads.h"
 #include "tests/testutil/ScratchDir.h"
 #include "tests/testutil/ThreadsNamed.h"
+#include "tests/testutil/UnusualEntries.h"
 #include "tests/testutil/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,26 +28,6 @@ CellFrame smallFrame() {
     return cellFrame(thumbnail.data(), false, 8, 8, 4);
 }
 
-// Files of a few bytes that each declare a table of the largest edge: a .cube of its size line
-// and one entry, a .3dl of a mesh line of that many values and one entry. Their names.
-std::vector<std::string> writeDeclaringFiles(const ScratchDir& dir, int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        const bool cube = i % 2 == 0;
-        names.push_back("declared" + std::to_string(i) + (cube ? ".cube" : ".3dl"));
-        std::ofstream out(dir.file(names.back()));
-        if (cube) {
-            out << "LUT_3D_SIZE " << kLargest << "\n";
-        } else {
-            for (int v = 0; v < kLargest; ++v)
-                out << (v ? " " : "") << v * 4;
-            out << "\n";
-        }
-        out << "1 0 0\n";
-    }
-    return names;
-}
-
 std::size_t listingWorkers(std::size_t files) {
     return std::min<std::size_t>({files, 8, std::max(1u, std::thread::hardware_concurrency())});
 }
@@ -59,7 +39,7 @@ bool listingWorkersEnded() {
 TEST(LocalListing, TinyFilesDeclaringTheLargestTableAreListedOneTableAtATime) {
     ASSERT_TRUE(waitUntil(listingWorkersEnded));
     ScratchDir dir;
-    std::vector<std::string> names = writeDeclaringFiles(dir, 16);
+    std::vector<std::string> names = makeLutsDeclaringTables(dir.path(), 16, kLargest);
     writeFile(dir.file("small.cube"), "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n");
     names.insert(names.begin(), "small.cube");
 
@@ -91,7 +71,7 @@ TEST(LocalListing, WorkersWaitingForRoomReturnWhenTheListingStops) {
         ASSERT_TRUE(everything);
 
         ScratchDir dir;
-        const std::vector<std::string> names = writeDeclaringFiles(dir, 4);
+        const std::vector<std::string> names = makeLutsDeclaringTables(dir.path(), 4, kLargest);
         auto listing = std::make_unique<LocalListing>(names, dir.path(), "/", smallFrame(), nullptr);
         ASSERT_TRUE(waitUntil([&] { return budget.waiting() == listingWorkers(names.size()); }));
         if (destroy)

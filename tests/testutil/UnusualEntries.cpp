@@ -76,3 +76,22 @@ std::vector<std::string> makeOversizedLutFiles(const std::string& folder, std::u
     writeFile(dlAfter, lines + dlTable);
     return {cube, dl, block, cubeAfter, dlAfter};
 }
+
+std::vector<std::string> makeLutsDeclaringTables(const std::string& folder, int count, int edge)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const bool cube = i % 2 == 0;
+        names.push_back("declared" + std::to_string(i) + (cube ? ".cube" : ".3dl"));
+        std::string text;
+        if (cube) {
+            text = "LUT_3D_SIZE " + std::to_string(edge) + "\n";
+        } else {
+            for (int v = 0; v < edge; ++v)
+                text += (v ? " " : "") + std::to_string(v * 4);
+            text += "\n";
+        }
+        writeFile(folder + "/" + names.back(), text + "1 0 0\n");
+    }
+    return names;
+}
