@@ -29,14 +29,6 @@ struct QuitDuringTake {
 };
 QuitDuringTake* quitting = nullptr;
 
-bool takeEnded(TestHost& host)
-{
-    for (const EditBlock& block : host.journal().editBlocks())
-        if (block.name == "Test" && block.ended)
-            return true;
-    return false;
-}
-
 // Registered before the bundle is loaded, so it runs after exit has destroyed the bundle's static
 // objects, as a host's own exit handler that saves the project would. Lets the held take go on
 // and reads the stored LUT once it has ended; exits at once with 1 when it is not whole.
@@ -46,7 +38,7 @@ void checkStoredLutAtExit()
         return;
     QuitDuringTake& q = *quitting;
     q.host->releaseHeldCall();
-    const bool ended = waitUntil([&q] { return takeEnded(*q.host); });
+    const bool ended = waitUntil([&q] { return takesEnded(*q.host) > 0; });
     const std::string lut = q.instance->param("lut").getString();
     const int dimSize = q.instance->param("dimSize").getInt();
     if (ended && lut == q.expectedLut && dimSize == q.n)

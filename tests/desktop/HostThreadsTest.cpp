@@ -34,7 +34,7 @@ protected:
     // the watcher has begun taking it and waits for this thread with its first write.
     void startTake(Instance& instance, int n, const std::string& title)
     {
-        takesBefore = takesEnded();
+        takesBefore = takesEnded(host());
         writesBefore = host().journal().valueWrites().size();
         app.hold();
         app.publishLut(n, 0.0f, 1.0f, title);
@@ -63,18 +63,10 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] {
             host().runInterfaceWork();
-            return takesEnded() > takesBefore;
+            return takesEnded(host()) > takesBefore;
         }));
         app.release();
         ASSERT_TRUE(app.waitForRuns(++launches));
-    }
-
-    size_t takesEnded()
-    {
-        size_t n = 0;
-        for (const EditBlock& block : host().journal().editBlocks())
-            n += block.name == "Test" && block.ended;
-        return n;
     }
 
     size_t takesBefore = 0, writesBefore = 0, launches = 0;

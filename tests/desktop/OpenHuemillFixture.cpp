@@ -12,6 +12,14 @@ Lut invertingLut(int n)
     return harness::makeLut(invertedTable(n), n);
 }
 
+size_t takesEnded(TestHost& host)
+{
+    size_t n = 0;
+    for (const EditBlock& block : host.journal().editBlocks())
+        n += block.name == "Test" && block.ended;
+    return n;
+}
+
 void OpenHuemill::SetUp()
 {
     // Rows of the host's image with padding: the frame is handed over without it.

@@ -19,6 +19,9 @@ inline size_t watcherThreads() { return threadsNamed("huemill-watcher"); }
 // The table the stand-in publishes: every entry inverts its input.
 Lut invertingLut(int n);
 
+// The takes of the application's LUTs (the plug-in's "Test" edit blocks) the host has seen end.
+size_t takesEnded(testhost::TestHost& host);
+
 class OpenHuemill : public LutInstanceTest {
 protected:
     explicit OpenHuemill(testhost::HostConfig config = testhost::HostConfig()) : LutInstanceTest(std::move(config)) {}

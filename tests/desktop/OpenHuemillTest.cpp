@@ -173,12 +173,7 @@ TEST_F(OpenHuemill, TakeThatTheHostPartlyRefusesStillShowsItsLut)
     app.hold();
     app.publishLut(3, 0.0f, 1.0f, "Refused Keys");
     press(*instance, "open3dlut");
-    ASSERT_TRUE(waitUntil([&] {
-        for (const EditBlock& block : host().journal().editBlocks())
-            if (block.name == "Test" && block.ended)
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return takesEnded(host()) > 0; }));
     EXPECT_EQ(text(*instance, "lutedittext"), "Huemill Refused Keys");
     EXPECT_EQ(text(*instance, "presetInfo"), "Dim:3 No Preset");
     EXPECT_EQ(instance->param("dimSize").getInt(), 3);
