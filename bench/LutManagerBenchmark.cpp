@@ -100,9 +100,9 @@ bool gridShown()
     return screen && gallery::showsGrid(screen) && !gallery::progressLabel(screen);
 }
 
-// The child of one memory run: opens the window on the folder, closes it once the grid is up and
-// prints the cells it showed.
-int listOnce(const std::string& folder, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight)
+// The child of one memory run: opens the window on the folder with a frame of that size, closes it
+// once the grid is up and prints the cells it showed.
+int listOnce(const std::string& folder, int frameWidth, int frameHeight)
 {
     auto gallery = galleryWithFrame(frameWidth, frameHeight);
     size_t cells = 0;
