@@ -45,7 +45,8 @@ TEST(LogFileBound, ALongSessionLeavesTheLatestLinesWithinTheBound)
         OFX::Log::print("line %d %s", i, text.c_str());
 
     const std::string folder = huemillTempDir();
-    const auto entries = entriesOf(folder);
+    auto entries = entriesOf(folder);
+    entries.erase(programEntryInTempFolder());
     ASSERT_EQ(entries.size(), 2u);
     ASSERT_EQ(entries.count("HuemillofxTestLog.txt"), 1u);
     ASSERT_EQ(entries.count("HuemillofxTestLog.old.txt"), 1u);
