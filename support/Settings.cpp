@@ -102,7 +102,8 @@ struct Lookup {
     enum class Found {
         Value,       // from the first line holding the name; it may be empty
         NoValue,     // no such line
-        NoFile,      // missing, or empty (as a full disk may have left it)
+        NoFile,      // nothing at the name, or nothing that can be read as a file
+        Empty,       // left alone: the application may be half-way through saving it in place
         Unreadable,  // a read failed: nothing read is taken
     };
     Found found = Found::NoFile;
@@ -142,7 +143,7 @@ Lookup findValue(const std::string& path, const std::string& name)
         look.value.clear();
         look.found = Lookup::Found::Unreadable;
     } else if (!anyLine) {
-        look.found = Lookup::Found::NoFile;  // empty
+        look.found = Lookup::Found::Empty;
     } else {
         look.found = found ? Lookup::Found::Value : Lookup::Found::NoValue;
     }
@@ -160,7 +161,8 @@ bool insertsLine(const Lookup& look, const std::string& name)
 // of its own beside the file, and put in the file's place only once it was written whole;
 // otherwise, or when it is not put in place, it is removed. Gathered first so that its size is
 // known before anything is written, and looked at against the file-size limit (writeAllAt).
-// Private (0600) from the start: it may hold the account password.
+// Private (0600) from its creation: it may hold the account password. No later mode change is
+// asked, which file systems such as FAT, NTFS or SMB shares refuse.
 class NewVersion
 {
 public:
@@ -196,7 +198,7 @@ public:
         if (fd < 0)
             return false;
         made = true;
-        whole = ::fchmod(fd, 0600) == 0 && writeAllAt(fd, text, size, 0) && ::fsync(fd) == 0;
+        whole = writeAllAt(fd, text, size, 0) && ::fsync(fd) == 0;
         whole = ::close(fd) == 0 && whole;
         return whole;
     }
@@ -234,23 +236,18 @@ private:
     bool placed = false;
 };
 
-// Makes the settings file from the template when it is missing, or empty as a full disk may have
-// left it (it then holds nothing to keep). Any other file there, a link included, is never
-// replaced. The caller holds the turn.
+// Makes the settings file from the template where nothing stands at its name. Whatever stands
+// there is never replaced, an empty file included: the application saves the file in place, and
+// empty is how its save starts. The caller holds the turn.
 void createFromTemplate(const SettingsPaths& paths)
 {
     struct stat st;
-    const bool found = ::lstat(paths.file.c_str(), &st) == 0;
-    const bool missing = !found && errno == ENOENT;
-    if (!missing && !(found && S_ISREG(st.st_mode) && st.st_size == 0))
+    if (::lstat(paths.file.c_str(), &st) == 0 || errno != ENOENT)
         return;
     NewVersion made(paths);
     if (!made.file() || std::fputs(settingsTemplate, made.file()) < 0 || !made.finish())
         return;
-    if (missing)
-        made.placeIfMissing(paths.file);
-    else
-        made.replace(paths.file);
+    made.placeIfMissing(paths.file);
 }
 
 // Writes every line of the settings file, as edit gives it, to a new version, and puts that in

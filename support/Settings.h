@@ -14,7 +14,7 @@
 // A value is taken only from a file read to its end: a read that fails gives "".
 
 // The value's text, or "" when the file, its line or the value is missing. create also makes a
-// missing file from the template, and an empty one (as a full disk may leave it). A miss of a
+// missing file from the template; a file that stands there, even an empty one, is kept. A miss of a
 // value this plug-in writes itself ("FavoriteLUTFolder", "email", "PersonalAccountPassword")
 // inserts an empty line for it where the file has the plug-in's key; any other miss leaves the
 // file as it is.

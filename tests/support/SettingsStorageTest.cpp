@@ -6,20 +6,26 @@
 #include "tests/testutil/FinishesInTime.h"
 #include "tests/testutil/HeldReads.h"
 #include "tests/testutil/InotifyEvents.h"
+#include "tests/testutil/RefusedCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,6 +261,51 @@ TEST(SettingsStorage, ALookupThatInsertsNothingCreatesNoFile)
         ASSERT_TRUE(creations.watching());
         EXPECT_EQ(getValueFromReg(c.name, c.create), "");
         EXPECT_EQ(!createdNames(creations).empty(), c.inserts) << c.name << " in " << c.content;
+    }
+}
+
+// A home on a file system that refuses mode changes (FAT, exFAT, NTFS, many SMB and FUSE mounts),
+// and hard links too: the file is made at the first lookup, and values are saved and read back.
+TEST(SettingsStorage, AFileSystemThatRefusesModeChangesAndLinksStillSaves)
+{
+    const long fchmodat2Call = 452;  // not named by every kernel header
+    const std::vector<long> modeChanges = {SYS_chmod, SYS_fchmod, SYS_fchmodat, fchmodat2Call};
+    std::vector<long> modeChangesAndLinks = modeChanges;
+    modeChangesAndLinks.insert(modeChangesAndLinks.end(), {SYS_link, SYS_linkat});
+    const struct {
+        const char* what;
+        std::vector<long> refused;
+    } cases[] = {
+        {"mode changes refused", modeChanges},
+        {"mode changes and hard links refused", modeChangesAndLinks},
+    };
+    for (const auto& c : cases) {
+        SettingsHome home;
+        const std::string file = home.file();
+        const std::string folder = home.folder();
+        const std::vector<std::pair<const char*, std::function<bool()>>> steps = {
+            {"mode changes are refused", [&folder] { return ::chmod(folder.c_str(), 0700) != 0 && errno == EPERM; }},
+            {"the first lookup makes the file",
+             [&file] { return getValueFromReg("email", true).empty() && std::filesystem::exists(file); }},
+            {"the favourite is saved", [] { return setMarkerFolder("/Volumes/LUTs/"); }},
+            {"the favourite reads back", [] { return getMarkerFolder() == "/Volumes/LUTs/"; }},
+            {"the account is saved", [] {
+                 saveLoginPassword("me@example.com", "pw");
+                 return getLoginPassword() == Strings{"me@example.com", "pw"};
+             }},
+        };
+        const int failed = exitCodeWithCallsRefused(c.refused, EPERM, [&steps] {
+            for (std::size_t i = 0; i < steps.size(); ++i)
+                if (!steps[i].second())
+                    return int(i) + 1;
+            return 0;
+        });
+        ASSERT_NE(failed, 125) << "the calls could not be refused";
+        EXPECT_EQ(failed, 0) << c.what << ": failed at " << (failed > 0 ? steps[std::size_t(failed) - 1].first : "?");
+        EXPECT_EQ(getMarkerFolder(), "/Volumes/LUTs/") << c.what;
+        EXPECT_EQ(getLoginPassword(), (Strings{"me@example.com", "pw"})) << c.what;
+        EXPECT_EQ(home.mode(), 0600u) << c.what;
+        EXPECT_EQ(home.leftovers(), Strings{}) << c.what;
     }
 }
 

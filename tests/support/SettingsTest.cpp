@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,41 +294,47 @@ TEST(Settings, FilesThatCannotBeUsedAreLeftAsTheyAre)
 }
 
 // The template goes to a file of its own first: a write that fails (a file-size limit here, in a
-// process of its own; a full disk alike) leaves no settings file. An empty one, as a full disk
-// left it before, counts as missing.
+// process of its own; a full disk alike) leaves no settings file.
 TEST(Settings, TheTemplateIsWrittenWholeOrNotAtAll)
 {
-    {
-        SettingsHome home;
-        EXPECT_FALSE(writersStoredUnderFileSizeLimit()) << "it reported the folder stored";
-        EXPECT_FALSE(home.exists());
-        EXPECT_EQ(home.leftovers(), Strings{});
-    }
+    SettingsHome home;
+    EXPECT_FALSE(writersStoredUnderFileSizeLimit()) << "it reported the folder stored";
+    EXPECT_FALSE(home.exists());
+    EXPECT_EQ(home.leftovers(), Strings{});
+}
 
+// The desktop application saves the file in place: it opens it with truncation, then writes. Every
+// use of the file that lands in between finds it empty and leaves it to the application, whose
+// write then goes into the file at the name: nothing it keeps there is lost.
+TEST(Settings, AFileHalfWayThroughASaveInPlaceIsKept)
+{
+    const std::string saved = templateHead + valueLine("ProgramPath", "/Applications/Huemill") +
+                              "        <Value Name=\"WindowState\" Type=\"4\">zoomed</Value>\n" + templateTail;
     const struct {
         const char* use;
         std::function<void()> run;
-        std::string fileAfter;
     } cases[] = {
-        {"ProgramPath, not created", [] { EXPECT_EQ(getValueFromReg("ProgramPath", false), ""); }, ""},
-        {"read only", [] { EXPECT_EQ(readValueFromReg("email"), ""); }, ""},
-        {"Version, created", [] { EXPECT_EQ(getValueFromReg("Version", true), ""); }, emptyTemplate},
-        {"favourite", [] { EXPECT_EQ(getMarkerFolder(), ""); },
-         templateHead + valueLine("FavoriteLUTFolder", "") + templateTail},
-        {"favourite stored", [] { EXPECT_TRUE(setMarkerFolder("/Users/me/LUTs/")); },
-         templateHead + valueLine("FavoriteLUTFolder", "/Users/me/LUTs/") + templateTail},
-        {"account stored", [] { saveLoginPassword("me@example.com", "pw"); },
-         templateHead + valueLine("PersonalAccountPassword", "pw") + valueLine("email", "me@example.com") +
-             templateTail},
+        {"ProgramPath, not created", [] { EXPECT_EQ(getValueFromReg("ProgramPath", false), ""); }},
+        {"read only", [] { EXPECT_EQ(readValueFromReg("email"), ""); }},
+        {"Version, created", [] { EXPECT_EQ(getValueFromReg("Version", true), ""); }},
+        {"e-mail, created", [] { EXPECT_EQ(getValueFromReg("email", true), ""); }},
+        {"login", [] { EXPECT_EQ(getLoginPassword(), (Strings{"", ""})); }},
+        {"favourite", [] { EXPECT_EQ(getMarkerFolder(), ""); }},
+        {"favourite stored", [] { EXPECT_FALSE(setMarkerFolder("/Users/me/LUTs/")); }},
+        {"account stored", [] { saveLoginPassword("me@example.com", "pw"); }},
+        {"presets folder", [] { EXPECT_EQ(getPresetsPath(), ""); }},
     };
     for (const auto& c : cases) {
         SettingsHome home;
-        home.write("");
+        home.write("old content\n");
+        const ino_t inode = home.inode();
+        const int application = ::open(home.file().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(application, 0);
         c.run();
-        EXPECT_EQ(home.read(), c.fileAfter) << c.use;
-        if (!c.fileAfter.empty()) {
-            EXPECT_EQ(home.mode(), 0600u) << c.use;
-        }
+        EXPECT_EQ(::write(application, saved.data(), saved.size()), ssize_t(saved.size()));
+        ::close(application);
+        EXPECT_EQ(home.read(), saved) << c.use;
+        EXPECT_EQ(home.inode(), inode) << c.use << ": the file was replaced";
         EXPECT_EQ(home.leftovers(), Strings{}) << c.use;
     }
 }
@@ -535,6 +543,79 @@ TEST(Settings, ConcurrentUsersLoseNoLineAndNoSave)
         }
         EXPECT_EQ(home.leftovers(), Strings{}) << c.how;
     }
+}
+
+// The application saving in place (truncate, then write) over and over in a process of its own,
+// beside lookups that may create the file: every save lands in the file at the name, which holds
+// the application's whole text or, half-way through a save, nothing.
+namespace in_place {
+
+// The application's own child: saves until told to stop (or a bound), after telling once the
+// first save is made. Its exit code: the saves that went to a file no longer at the name.
+[[noreturn]] void saveOverAndOver(const std::string& file, const std::string& text, int ready, int stop)
+{
+    int lost = 0;
+    for (long save = 0; save < 200000; ++save) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        struct stat mine{};
+        struct stat atName{};
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fstat(fd, &mine) != 0 ||
+            ::stat(file.c_str(), &atName) != 0 || mine.st_ino != atName.st_ino)
+            ++lost;
+        if (fd >= 0)
+            ::close(fd);
+        if (save == 0) {
+            const char c = 1;
+            (void)!::write(ready, &c, 1);
+        }
+        struct pollfd told = {stop, POLLIN, 0};
+        if (::poll(&told, 1, 0) != 0)
+            break;
+    }
+    ::_exit(std::min(lost, 100));
+}
+
+} // namespace in_place
+
+TEST(Settings, AnApplicationSavingInPlaceBesideLookupsLosesNoLine)
+{
+    const std::string saved = concurrent::applicationFile;
+    const std::string own = valueLine("PersonalAccountPassword", "pw") + valueLine("email", "me@example.com") +
+                            valueLine("FavoriteLUTFolder", "/LUTs/");
+    const std::string text = templateHead + own + saved.substr(templateHead.size());
+    SettingsHome home;
+    int ready[2];
+    int stop[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t application = ::fork();
+    if (application == 0) {
+        ::close(ready[0]);
+        ::close(stop[1]);
+        in_place::saveOverAndOver(home.file(), text, ready[1], stop[0]);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    char c = 0;
+    const bool started = application > 0 && ::read(ready[0], &c, 1) == 1;
+    int seenReplaced = 0;
+    for (int round = 0; started && round < 1000; ++round) {
+        getLoginPassword();
+        getMarkerFolder();
+        getValueFromReg("Version", true);
+        const std::string now = home.read();
+        seenReplaced += !now.empty() && now != text;
+    }
+    ::close(stop[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ASSERT_TRUE(application > 0 && ::waitpid(application, &status, 0) == application);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of the application went to a file no longer at the name";
+    EXPECT_EQ(seenReplaced, 0) << "lookups saw the application's text replaced";
+    EXPECT_EQ(home.read(), text);
+    EXPECT_EQ(home.leftovers(), Strings{});
 }
 
 TEST(Settings, ALookupThatInsertsNothingLeavesTheFileUntouched)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/testutil/ForkedWork.h"
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -15,19 +13,10 @@
 // a signal fails the test and gives -1.
 inline int exitCodeUnderFileSizeLimit(rlim_t bytes, const std::function<int()>& work)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const struct rlimit limit = {bytes, bytes};
-        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? work() : 125);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) {
-        ADD_FAILURE() << "no child process";
-        return -1;
-    }
-    if (!WIFEXITED(status)) {
-        ADD_FAILURE() << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return exitCodeOfForkedWork(
+        [bytes] {
+            const struct rlimit limit = {bytes, bytes};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        work);
 }
