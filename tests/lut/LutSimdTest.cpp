@@ -1,7 +1,9 @@
 // The vector lookups against the scalar reference, on every instruction set compiled in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -91,9 +93,11 @@ template <typename Src, typename Dst, class Call>
 std::vector<Dst> inPieces(const std::vector<Src>& src, int step, const Call& call)
 {
     const int count = int(src.size() / 4);
-    std::vector<Src> packed;
-    for (int i = 0; i < count; ++i)
-        packed.insert(packed.end(), src.begin() + 4 * i, src.begin() + 4 * i + step);
+    std::vector<Src> packed(std::size_t(count) * step);
+    const Src* from = src.data();
+    Src* to = packed.data();
+    for (int i = 0; i < count; ++i, from += 4, to += step)
+        std::copy(from, from + step, to);
     std::vector<Dst> dst(packed.size() + 8, guard<Dst>());
     int piece = 1;
     for (int first = 0; first < count; first += piece, piece = piece % 37 + 1) {
@@ -112,12 +116,30 @@ struct RangeCase {
 };
 const RangeCase kRanges[] = {{0.0f, 1.0f, false}, {0.1f, 0.9f, true}, {0.5f, 0.505f, true}, {-0.2f, 2.0f, true}};
 
+// The tables and pixels of one edge length, made once for every instruction set.
+struct EdgeCase {
+    int n;
+    std::vector<float> rough;
+    std::vector<float> smooth;
+    std::vector<float> floatPixels;
+};
+
+std::vector<EdgeCase> edgeCases(std::initializer_list<int> edges)
+{
+    std::vector<EdgeCase> made;
+    for (int n : edges)
+        made.push_back({n, roughTable(n), makeTable(n, bumpy), floatPixels(n, unsigned(n))});
+    return made;
+}
+
 TEST(LutSimd, FloatLookupsMatchTheScalarReference)
 {
-    onEveryInstructionSet([] {
-        for (int n : {1, 2, 5, 33, 129}) {
-            const std::vector<float> table = roughTable(n);
-            const std::vector<float> src = floatPixels(n, unsigned(n));
+    const std::vector<EdgeCase> edges = edgeCases({1, 2, 5, 33, 129});
+    onEveryInstructionSet([&edges] {
+        for (const EdgeCase& edge : edges) {
+            const int n = edge.n;
+            const std::vector<float>& table = edge.rough;
+            const std::vector<float>& src = edge.floatPixels;
             for (int step : {3, 4})
                 for (const RangeCase& range : kRanges) {
                     SCOPED_TRACE(::testing::Message() << "N " << n << " step " << step << " range " << range.in0
@@ -149,10 +171,12 @@ TEST(LutSimd, FloatLookupsMatchTheScalarReference)
 
 TEST(LutSimd, EightBitLookupsMatchTheScalarReference)
 {
-    onEveryInstructionSet([] {
-        for (int n : {1, 2, 17, 33, 129}) {
-            const std::vector<float> table = roughTable(n);
-            const std::vector<float> smooth = makeTable(n, bumpy);
+    const std::vector<EdgeCase> edges = edgeCases({1, 2, 17, 33, 129});
+    onEveryInstructionSet([&edges] {
+        for (const EdgeCase& edge : edges) {
+            const int n = edge.n;
+            const std::vector<float>& table = edge.rough;
+            const std::vector<float>& smooth = edge.smooth;
             unsigned seed = 5;
             std::vector<unsigned char> src;
             for (int v = 0; v < 256; ++v)
