@@ -39,9 +39,10 @@ bool listingWorkersEnded() {
 TEST(LocalListing, TinyFilesDeclaringTheLargestTableAreListedOneTableAtATime) {
     ASSERT_TRUE(waitUntil(listingWorkersEnded));
     ScratchDir dir;
-    std::vector<std::string> names = makeLutsDeclaringTables(dir.path(), 16, kLargest);
+    // Two are enough: their workers run at once, and each would hold a table of its own.
+    std::vector<std::string> names = makeLutsDeclaringTables(dir.path(), 2, kLargest);
     writeFile(dir.file("small.cube"), "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n");
-    names.insert(names.begin(), "small.cube");
+    names.insert(names.begin() + 1, "small.cube");
 
     LocalListing listing(names, dir.path(), "/", smallFrame(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return listing.take([](std::size_t) {}, SIZE_MAX); }));

@@ -1,4 +1,5 @@
 #include "manager/OrderedWork.h"
+#include "tests/testutil/WaitUntil.h"
 #include "tests/testutil/FinishesInTime.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ TEST(OrderedWork, EveryItemIsTakenInOrderOnTheCallingThread) {
 TEST(OrderedWork, NoItemBeginsMoreThanAheadPastTheFirstNotTaken) {
     std::atomic<std::size_t> begun{0};
     OrderedWork work(100, 8, 5, [&](std::size_t) { ++begun; }, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline && begun < 5)
-        std::this_thread::yield();
+    ASSERT_TRUE(waitUntil([&] { return begun >= 5; }));
     // Nothing taken: the workers wait at 5 items.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(begun.load(), 5u);
