@@ -174,6 +174,7 @@ void expectRefused(const std::string& errors, const std::string& box)
 }
 
 struct LimitCase {
+    const char* id;  // the test's name
     const char* name;
     std::function<void()> run;
 };
@@ -181,7 +182,7 @@ struct LimitCase {
 const std::vector<LimitCase>& limitCases()
 {
     static const std::vector<LimitCase> cases = {
-        {"a 20 MiB /tmp and a 1920x1080 float frame: Open Huemill",
+        {"FrameLargerThanTheRoomInTmp", "a 20 MiB /tmp and a 1920x1080 float frame: Open Huemill",
          [] {
              LimitedProcess process("20m");
              auto instance = process.lutInstance();
@@ -193,7 +194,7 @@ const std::vector<LimitCase>& limitCases()
              EXPECT_EQ(wordAt(kImageFile, offsetof(ImageMapping, lock)), 0);
              EXPECT_NE(readFile(kTmp + "HuemillofxTestLog.txt").find("MemoryMappingFile fail! "), std::string::npos);
          }},
-        {"a fresh /tmp with 24 KiB free: creating an instance, then Open Huemill",
+        {"TmpNearlyFullAtCreation", "a fresh /tmp with 24 KiB free: creating an instance, then Open Huemill",
          [] {
              LimitedProcess process("1m");
              fillTempFolder(24 << 10);
@@ -203,7 +204,7 @@ const std::vector<LimitCase>& limitCases()
              expectRefused(process.press(*instance, "open3dlut", process.hd), kOpenRefused);
              EXPECT_TRUE(process.rendersTheLut(*instance));
          }},
-        {"shared files of an earlier run, then /tmp filled: Open Huemill",
+        {"EarlierFilesThenTmpFilled", "shared files of an earlier run, then /tmp filled: Open Huemill",
          [] {
              LimitedProcess process("8m");
              {
@@ -218,7 +219,7 @@ const std::vector<LimitCase>& limitCases()
              expectRefused(process.press(*instance, "open3dlut"), kOpenRefused);
              EXPECT_TRUE(process.rendersTheLut(*instance));
          }},
-        {"/tmp filled after the instance was made: Get LUT from Huemill",
+        {"TmpFilledAfterCreation", "/tmp filled after the instance was made: Get LUT from Huemill",
          [] {
              LimitedProcess process("8m");
              auto instance = process.lutInstance();
@@ -237,7 +238,7 @@ const std::vector<LimitCase>& limitCases()
              EXPECT_TRUE(process.rendersTheLut(*instance));
              EXPECT_EQ(wordAt(kLutFile, offsetof(LutMapping, lutReady)), 1) << "the LUT still waits";
          }},
-        {"a file-size limit of 100 MiB: creating an instance, then Open Huemill",
+        {"FileSizeLimit", "a file-size limit of 100 MiB: creating an instance, then Open Huemill",
          [] {
              LimitedProcess process("");
              std::string errors;
@@ -253,7 +254,7 @@ const std::vector<LimitCase>& limitCases()
              EXPECT_TRUE(process.rendersTheLut(*instance));
              EXPECT_NE(readFile(kTmp + "HuemillofxTestLog.txt").find("MemoryMappingFile fail! "), std::string::npos);
          }},
-        {"a file-size limit of 100 MiB and an image file others could read: creating an instance",
+        {"FileSizeLimitAndAnImageFileOthersCouldRead", "a file-size limit of 100 MiB and an image file others could read: creating an instance",
          [] {
              LimitedProcess process("");
              // Left by an earlier version: its private copy would be as large as the layout.
@@ -274,24 +275,30 @@ const std::vector<LimitCase>& limitCases()
     return cases;
 }
 
-TEST(SharedFilesUnderLimits, EachActionIsRefusedWithoutASignalAndTheLutStays)
+// One case a test, so that each stays short on a loaded machine.
+class SharedFilesUnderLimits : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SharedFilesUnderLimits, EachActionIsRefusedWithoutASignalAndTheLutStays)
 {
-    for (const LimitCase& c : limitCases()) {
-        SCOPED_TRACE(c.name);
-        ScopedEnv chosen("HUEMILL_TEST_LIMIT_CASE", c.name);
-        const huemill::platform::RunResult run = runTestInChild("SharedFilesUnderLimitsCase.DISABLED_Run");
-        if (run.exitCode == kNoPrivateTempFolder)
-            GTEST_SKIP() << "no private temporary folder (needs root)";
-        ASSERT_TRUE(run.started);
-        if (WIFSIGNALED(run.status))
-            ADD_FAILURE() << "ended by signal " << WTERMSIG(run.status) << " (" << strsignal(WTERMSIG(run.status))
-                          << ")";
-        else
-            EXPECT_EQ(run.exitCode, 0);
-    }
+    const LimitCase& c = limitCases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    ScopedEnv chosen("HUEMILL_TEST_LIMIT_CASE", c.name);
+    const huemill::platform::RunResult run = runTestInChild("SharedFilesUnderLimitsCase.DISABLED_Run");
+    if (run.exitCode == kNoPrivateTempFolder)
+        GTEST_SKIP() << "no private temporary folder (needs root)";
+    ASSERT_TRUE(run.started);
+    if (WIFSIGNALED(run.status))
+        ADD_FAILURE() << "ended by signal " << WTERMSIG(run.status) << " (" << strsignal(WTERMSIG(run.status)) << ")";
+    else
+        EXPECT_EQ(run.exitCode, 0);
 }
 
-// Run by the test above in a process of its own, one case each.
+INSTANTIATE_TEST_SUITE_P(Cases, SharedFilesUnderLimits, ::testing::Range<std::size_t>(0, limitCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(limitCases()[info.param].id);
+                         });
+
+// Run by the tests above in a process of its own, one case each.
 TEST(SharedFilesUnderLimitsCase, DISABLED_Run)
 {
     const char* name = std::getenv("HUEMILL_TEST_LIMIT_CASE");
