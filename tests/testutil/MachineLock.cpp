@@ -18,6 +18,26 @@ std::set<std::string> held;  // the lock files this process holds
 
 }  // namespace
 
+namespace {
+
+// Opens a lock file in the shared temporary folder and locks it as asked; the descriptor, or -1.
+int lockFile(const std::string& path, int operation)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    int rc;
+    while ((rc = ::flock(fd, operation)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 MachineLock::MachineLock(const std::string& name, Mode mode) : name(name)
 {
     {
@@ -26,17 +46,15 @@ MachineLock::MachineLock(const std::string& name, Mode mode) : name(name)
         if (!held.insert(name).second)
             throw std::logic_error(name + " is already held by this process");
     }
+    // Every holder passes a turnstile, held by an exclusive holder while it waits: new shared
+    // holders then queue behind it, so it waits only for the ones already running, never for a
+    // moment when no shared holder runs at all (which a busy suite may not give for minutes).
     const std::string path = std::string(huemillTempDir()) + name;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int turnstile = lockFile(path + ".turn", LOCK_EX);
+    fd = turnstile < 0 ? -1 : lockFile(path, mode == Mode::Shared ? LOCK_SH : LOCK_EX);
+    if (turnstile >= 0)
+        ::close(turnstile);
     if (fd < 0) {
-        forget();
-        throw std::runtime_error("cannot open the lock file " + path);
-    }
-    int rc;
-    while ((rc = ::flock(fd, mode == Mode::Shared ? LOCK_SH : LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (rc != 0) {
-        ::close(fd);
         forget();
         throw std::runtime_error("cannot lock " + path);
     }

@@ -6,8 +6,9 @@
 // shared temporary folder, or processes found by their name. ctest's RESOURCE_LOCK orders the
 // tests of one run only; runs from other build folders and worktrees take turns through a lock
 // file beside the shared files, held for the life of the object. Shared holders run beside each
-// other; an exclusive holder runs alone. A process holds each lock once at a time: a second
-// holder in the same process is refused (it would wait for the first for ever).
+// other; an exclusive holder runs alone, once the shared holders running when it came have ended
+// (later ones wait for it). A process holds each lock once at a time: a second holder in the same
+// process is refused (it would wait for the first for ever).
 class MachineLock
 {
 public:
