@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -114,8 +116,11 @@ TEST(LutManagerWithoutGLHost, DISABLED_OpensThreeWindows)
     instance->param("lutedittext").setString(dir.file("a.cube"));
     instance->clip("Source").setImage(frame());
     // A sanitizer's runtime starts a thread of its own with the process's first one, for good:
-    // one made and ended here comes before the count.
-    std::thread([] {}).join();
+    // one made and ended here comes before the count. The kernel may still list a joined thread
+    // for a moment: it is counted once it is gone.
+    pid_t ended = 0;
+    std::thread([&ended] { ended = ::gettid(); }).join();
+    ASSERT_TRUE(waitUntil([&] { return ::access(("/proc/self/task/" + std::to_string(ended)).c_str(), F_OK) != 0; }));
     const size_t threadsBefore = threadCount();
 
     // Each window is closed as its close button does, once it has drawn a frame. The GL dispatch
