@@ -150,6 +150,12 @@ Lookup findValue(const std::string& path, const std::string& name)
     return look;
 }
 
+// Whether a lookup that may create the file, after look, makes it from the template.
+bool makesFile(const Lookup& look, bool create)
+{
+    return create && look.found == Lookup::Found::NoFile;
+}
+
 // Whether a lookup of name, after look, inserts an empty line for it: only for the values this
 // plug-in writes itself, and only where there is a key line to put it after.
 bool insertsLine(const Lookup& look, const std::string& name)
@@ -292,7 +298,7 @@ bool replaceLine(FILE* out, const std::string& line, const std::string& replacem
 std::string lookUpInTurn(const SettingsPaths& paths, const std::string& name, bool create)
 {
     Lookup look = findValue(paths.file, name);
-    if (look.found == Lookup::Found::NoFile && create) {
+    if (makesFile(look, create)) {
         createFromTemplate(paths);
         look = findValue(paths.file, name);
     }
@@ -319,7 +325,7 @@ std::string getValueFromReg(const std::string& name, bool create)
     // The file is only ever replaced whole, so a look without the turn sees all of it. Only a file
     // to be made or a line to be inserted needs the turn.
     const Lookup look = findValue(paths.file, name);
-    if (!(look.found == Lookup::Found::NoFile && create) && !insertsLine(look, name))
+    if (!makesFile(look, create) && !insertsLine(look, name))
         return look.value;
     SettingsTurn turn(paths.lock);
     return turn.held() ? lookUpInTurn(paths, name, create) : "";

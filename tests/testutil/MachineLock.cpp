@@ -16,10 +16,6 @@ namespace {
 std::mutex heldMutex;
 std::set<std::string> held;  // the lock files this process holds
 
-}  // namespace
-
-namespace {
-
 // Opens a lock file in the shared temporary folder and locks it as asked; the descriptor, or -1.
 int lockFile(const std::string& path, int operation)
 {
