@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "lut/LutInterpolation.h"
@@ -116,30 +117,26 @@ struct RangeCase {
 };
 const RangeCase kRanges[] = {{0.0f, 1.0f, false}, {0.1f, 0.9f, true}, {0.5f, 0.505f, true}, {-0.2f, 2.0f, true}};
 
-// The tables and pixels of one edge length, made once for every instruction set.
-struct EdgeCase {
-    int n;
-    std::vector<float> rough;
-    std::vector<float> smooth;
-    std::vector<float> floatPixels;
-};
-
-std::vector<EdgeCase> edgeCases(std::initializer_list<int> edges)
+// What make gives for each edge length, made once for every instruction set.
+template <class Make>
+auto perEdge(std::initializer_list<int> edges, Make make)
 {
-    std::vector<EdgeCase> made;
+    std::vector<decltype(make(1))> made;
     for (int n : edges)
-        made.push_back({n, roughTable(n), makeTable(n, bumpy), floatPixels(n, unsigned(n))});
+        made.push_back(make(n));
     return made;
 }
 
 TEST(LutSimd, FloatLookupsMatchTheScalarReference)
 {
-    const std::vector<EdgeCase> edges = edgeCases({1, 2, 5, 33, 129});
+    const auto edges = perEdge({1, 2, 5, 33, 129}, [](int n) {
+        return std::make_tuple(n, roughTable(n), floatPixels(n, unsigned(n)));
+    });
     onEveryInstructionSet([&edges] {
-        for (const EdgeCase& edge : edges) {
-            const int n = edge.n;
-            const std::vector<float>& table = edge.rough;
-            const std::vector<float>& src = edge.floatPixels;
+        for (const auto& edge : edges) {
+            const int n = std::get<0>(edge);
+            const std::vector<float>& table = std::get<1>(edge);
+            const std::vector<float>& src = std::get<2>(edge);
             for (int step : {3, 4})
                 for (const RangeCase& range : kRanges) {
                     SCOPED_TRACE(::testing::Message() << "N " << n << " step " << step << " range " << range.in0
@@ -171,12 +168,14 @@ TEST(LutSimd, FloatLookupsMatchTheScalarReference)
 
 TEST(LutSimd, EightBitLookupsMatchTheScalarReference)
 {
-    const std::vector<EdgeCase> edges = edgeCases({1, 2, 17, 33, 129});
+    const auto edges = perEdge({1, 2, 17, 33, 129}, [](int n) {
+        return std::make_tuple(n, roughTable(n), makeTable(n, bumpy));
+    });
     onEveryInstructionSet([&edges] {
-        for (const EdgeCase& edge : edges) {
-            const int n = edge.n;
-            const std::vector<float>& table = edge.rough;
-            const std::vector<float>& smooth = edge.smooth;
+        for (const auto& edge : edges) {
+            const int n = std::get<0>(edge);
+            const std::vector<float>& table = std::get<1>(edge);
+            const std::vector<float>& smooth = std::get<2>(edge);
             unsigned seed = 5;
             std::vector<unsigned char> src;
             for (int v = 0; v < 256; ++v)
